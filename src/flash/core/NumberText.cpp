@@ -1,0 +1,144 @@
+#include "flash/core/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace flash {
+
+bool isWhiteSpace(char16_t c) {
+    switch (c) {
+        case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0xA0:
+        case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+            return true;
+        default:
+            return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+namespace {
+
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int hexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+// Validates the decimal literal grammar and returns its ASCII form for strtod, or "" when invalid.
+std::string decimalLiteral(std::u16string_view s) {
+    size_t i = 0;
+    std::string out;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) out.push_back(static_cast<char>(s[i++]));
+    size_t intDigits = 0, fracDigits = 0;
+    while (i < s.size() && isDigit(s[i])) out.push_back(static_cast<char>(s[i++])), ++intDigits;
+    if (i < s.size() && s[i] == u'.') {
+        out.push_back('.');
+        ++i;
+        while (i < s.size() && isDigit(s[i])) out.push_back(static_cast<char>(s[i++])), ++fracDigits;
+    }
+    if (intDigits + fracDigits == 0) return {};
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+        std::string exp = "e";
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) exp.push_back(static_cast<char>(s[j++]));
+        size_t expDigits = 0;
+        while (j < s.size() && isDigit(s[j])) exp.push_back(static_cast<char>(s[j++])), ++expDigits;
+        if (expDigits == 0) return {};
+        out += exp;
+        i = j;
+    }
+    return i == s.size() ? out : std::string{};
+}
+
+}  // namespace
+
+double stringToNumber(std::u16string_view text) {
+    size_t b = 0, e = text.size();
+    while (b < e && isWhiteSpace(text[b])) ++b;
+    while (e > b && isWhiteSpace(text[e - 1])) --e;
+    const std::u16string_view s = text.substr(b, e - b);
+    if (s.empty()) return 0.0;
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    if (s.size() > 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X')) {
+        double v = 0;
+        for (size_t i = 2; i < s.size(); ++i) {
+            const int h = hexValue(s[i]);
+            if (h < 0) return nan;
+            v = v * 16 + h;
+        }
+        return v;
+    }
+    if (s == u"Infinity" || s == u"+Infinity") return std::numeric_limits<double>::infinity();
+    if (s == u"-Infinity") return -std::numeric_limits<double>::infinity();
+    const std::string literal = decimalLiteral(s);
+    if (literal.empty()) return nan;
+    return std::strtod(literal.c_str(), nullptr);
+}
+
+std::u16string numberToString(double v) {
+    if (std::isnan(v)) return u"NaN";
+    if (v == 0) return u"0";
+    if (std::isinf(v)) return v > 0 ? u"Infinity" : u"-Infinity";
+    std::u16string out;
+    if (v < 0) {
+        out.push_back(u'-');
+        v = -v;
+    }
+    // Shortest round-trip digits in scientific form: d[.ddd]e[+-]x.
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    std::string sci(buf, res.ptr);
+    const size_t ePos = sci.find('e');
+    std::string digits;
+    for (size_t i = 0; i < ePos; ++i)
+        if (sci[i] != '.') digits.push_back(sci[i]);
+    const int exp10 = std::atoi(sci.c_str() + ePos + 1);
+    const int k = static_cast<int>(digits.size());
+    const int n = exp10 + 1;
+    auto put = [&out](std::string_view s) { out.append(s.begin(), s.end()); };
+    if (k <= n && n <= 21) {
+        put(digits);
+        out.append(static_cast<size_t>(n - k), u'0');
+    } else if (0 < n && n <= 21) {
+        put(std::string_view(digits).substr(0, n));
+        out.push_back(u'.');
+        put(std::string_view(digits).substr(n));
+    } else if (-6 < n && n <= 0) {
+        put("0.");
+        out.append(static_cast<size_t>(-n), u'0');
+        put(digits);
+    } else {
+        out.push_back(static_cast<char16_t>(digits[0]));
+        if (k > 1) {
+            out.push_back(u'.');
+            put(std::string_view(digits).substr(1));
+        }
+        out.push_back(u'e');
+        out.push_back(n - 1 >= 0 ? u'+' : u'-');
+        put(std::to_string(std::abs(n - 1)));
+    }
+    return out;
+}
+
+std::u16string intToString(int64_t value) {
+    const std::string s = std::to_string(value);
+    return std::u16string(s.begin(), s.end());
+}
+
+uint32_t toUint32(double v) {
+    if (!std::isfinite(v)) return 0;
+    double t = std::trunc(v);
+    t = std::fmod(t, 4294967296.0);
+    if (t < 0) t += 4294967296.0;
+    return static_cast<uint32_t>(t);
+}
+
+int32_t toInt32(double v) {
+    return static_cast<int32_t>(toUint32(v));
+}
+
+}  // namespace flash

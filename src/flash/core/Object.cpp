@@ -1,0 +1,174 @@
+#include "flash/core/Object.h"
+
+#include <algorithm>
+
+#include "flash/core/ClassInfo.h"
+#include "flash/core/Error.h"
+#include "flash/core/Function.h"
+#include "flash/core/Registration.h"
+
+namespace flash {
+
+Object::Object(const Object& other)
+    : std::enable_shared_from_this<Object>(other),
+      class_(other.class_),
+      dynamic_(other.dynamic_ ? std::make_unique<std::vector<DynamicEntry>>(*other.dynamic_) : nullptr) {}
+
+Object& Object::operator=(const Object& other) {
+    if (this != &other) {
+        class_ = other.class_;
+        dynamic_ = other.dynamic_ ? std::make_unique<std::vector<DynamicEntry>>(*other.dynamic_) : nullptr;
+    }
+    return *this;
+}
+
+Object::~Object() = default;
+
+void Object::Construction::finish(Object& object, const ClassInfo* asClass) {
+    if (asClass) {
+        if (auto owned = asClass->weak_from_this().lock()) object.class_ = std::static_pointer_cast<const ClassInfo>(owned);
+        asClass->prepareInstance(object);
+    }
+    object.initialize();
+}
+
+const ClassInfo& Object::classInfo() const {
+    if (class_) return *class_;
+    if (const ClassInfo* c = ClassInfo::forType(typeid(*this), this)) return *c;
+    return ClassInfo::objectClass();
+}
+
+void Object::setClassInfo(std::shared_ptr<const ClassInfo> info) {
+    class_ = std::move(info);
+}
+
+const std::u16string& Object::className() const {
+    return classInfo().name();
+}
+
+namespace {
+Value boundMethod(Object& self, const MethodInfo& m) {
+    std::weak_ptr<Object> weak;
+    try {
+        weak = self.shared_from_this();
+    } catch (const std::bad_weak_ptr&) {
+    }
+    Object* raw = &self;
+    std::weak_ptr<void> alive = self.lifeToken();
+    const MethodInfo* info = &m;
+    // The closure keeps its receiver weakly: a method closure never keeps its object alive.
+    return Value(makeFunction([weak, raw, alive, info](std::span<const Value> args) -> Value {
+        if (alive.expired()) return Value();
+        if (auto strong = weak.lock()) return info->call(*strong, args);
+        return info->call(*raw, args);
+    }));
+}
+
+Value boundPrototype(Object& self, const PrototypeFn& fn) {
+    Object* raw = &self;
+    std::weak_ptr<void> alive = self.lifeToken();
+    PrototypeFn copy = fn;
+    return Value(makeFunction([raw, alive, copy](std::span<const Value> args) -> Value {
+        if (alive.expired()) return Value();
+        return copy(*raw, args);
+    }));
+}
+}  // namespace
+
+Value Object::getProperty(std::u16string_view name) {
+    const ClassInfo& cls = classInfo();
+    if (const auto* p = cls.findProperty(name)) return p->get ? p->get(*this) : Value();
+    if (const auto* m = cls.findMethod(name)) return boundMethod(*this, *m);
+    if (const Value* v = findDynamic(name)) return *v;
+    if (const auto* fn = cls.findPrototypeFunction(name)) return boundPrototype(*this, *fn);
+    return Value();
+}
+
+void Object::setProperty(std::u16string_view name, const Value& value) {
+    const ClassInfo& cls = classInfo();
+    if (const auto* p = cls.findProperty(name)) {
+        if (!p->set) throw errors::readOnly(name, cls.name());
+        p->set(*this, value);
+        return;
+    }
+    if (cls.findMethod(name)) throw errors::assignToMethod(name, cls.name());
+    setDynamic(name, value);
+}
+
+bool Object::hasProperty(std::u16string_view name) const {
+    const ClassInfo& cls = classInfo();
+    return cls.hasInstanceMember(name) || findDynamic(name) || cls.findPrototypeFunction(name);
+}
+
+bool Object::deleteProperty(std::u16string_view name) {
+    if (!dynamic_) return false;
+    auto it = std::find_if(dynamic_->begin(), dynamic_->end(), [&](const DynamicEntry& e) { return e.first == name; });
+    if (it == dynamic_->end()) return false;
+    dynamic_->erase(it);
+    return true;
+}
+
+Value Object::callProperty(std::u16string_view name, std::span<const Value> args) {
+    const ClassInfo& cls = classInfo();
+    if (const auto* m = cls.findMethod(name)) return m->call(*this, args);
+    if (const Value* v = findDynamic(name)) {
+        if (auto f = v->as<Function>()) return f->call(args);
+        throw errors::notAFunction(name);
+    }
+    if (const auto* fn = cls.findPrototypeFunction(name)) return (*fn)(*this, args);
+    if (const auto* p = cls.findProperty(name); p && p->get) {
+        if (auto f = p->get(*this).as<Function>()) return f->call(args);
+    }
+    throw errors::notAFunction(name);
+}
+
+const std::vector<Object::DynamicEntry>& Object::dynamicProperties() const {
+    static const std::vector<DynamicEntry> none;
+    return dynamic_ ? *dynamic_ : none;
+}
+
+const Value* Object::findDynamic(std::u16string_view name) const {
+    if (!dynamic_) return nullptr;
+    for (const auto& e : *dynamic_)
+        if (e.first == name) return &e.second;
+    return nullptr;
+}
+
+void Object::setDynamic(std::u16string_view name, const Value& value) {
+    if (!dynamic_) dynamic_ = std::make_unique<std::vector<DynamicEntry>>();
+    for (auto& e : *dynamic_) {
+        if (e.first == name) {
+            e.second = value;
+            return;
+        }
+    }
+    dynamic_->emplace_back(std::u16string(name), value);
+}
+
+Value Object::valueOf() {
+    return Value(toString());
+}
+
+std::u16string Object::toString() const {
+    return u"[object " + classInfo().shortName() + u"]";
+}
+
+std::weak_ptr<void> Object::lifeToken() const {
+    if (!life_) life_ = std::make_shared<char>(0);
+    return life_;
+}
+
+std::shared_ptr<Object> newObject(std::initializer_list<std::pair<std::u16string, Value>> properties) {
+    auto o = std::make_shared<Object>();
+    for (const auto& [k, v] : properties) o->setDynamic(k, v);
+    return o;
+}
+
+namespace {
+const auto objectRegistration = Registration<Object>(u"Object", u"").dynamic();
+const auto functionRegistration = Registration<Function>(u"Function", u"Object")
+                                      .noConstructor()
+                                      .getter(u"length", &Function::length);
+}  // namespace
+
+}  // namespace flash

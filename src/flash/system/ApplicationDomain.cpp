@@ -1,0 +1,79 @@
+#include "flash/system/ApplicationDomain.h"
+
+#include "flash/core/Error.h"
+#include "flash/core/NativeLibrary.h"
+#include "flash/core/Registration.h"
+
+namespace flash::system {
+namespace {
+std::shared_ptr<ApplicationDomain>& current() {
+    static std::shared_ptr<ApplicationDomain> domain;
+    return domain;
+}
+}  // namespace
+
+ApplicationDomain::ApplicationDomain(std::shared_ptr<ApplicationDomain> parent)
+    : parent_(parent ? std::move(parent) : systemDomain()) {}
+
+ApplicationDomain::ApplicationDomain(SystemTag) {
+    if (const auto* runtime = NativeLibrary::find(NativeLibrary::RUNTIME)) bind(*runtime);
+}
+
+std::shared_ptr<ApplicationDomain> ApplicationDomain::systemDomain() {
+    static const std::shared_ptr<ApplicationDomain> system(new ApplicationDomain(SystemTag{}));
+    return system;
+}
+
+std::shared_ptr<ApplicationDomain> ApplicationDomain::currentDomain() {
+    return current() ? current() : systemDomain();
+}
+
+void ApplicationDomain::setCurrentDomain(std::shared_ptr<ApplicationDomain> domain) {
+    current() = std::move(domain);
+}
+
+std::shared_ptr<ClassInfo> ApplicationDomain::findDefinition(std::u16string_view name) const {
+    if (parent_)
+        if (auto c = parent_->findDefinition(name)) return c;
+    auto it = classes_.find(std::u16string(name));
+    return it == classes_.end() ? nullptr : it->second;
+}
+
+bool ApplicationDomain::hasDefinition(std::u16string_view name) const {
+    return findDefinition(name) != nullptr;
+}
+
+std::shared_ptr<ClassInfo> ApplicationDomain::getDefinition(std::u16string_view name) const {
+    if (auto c = findDefinition(name)) return c;
+    throw errors::undefinedVariable(name);
+}
+
+std::u16string ApplicationDomain::baseNameOf(std::u16string_view name) const {
+    return getDefinition(name)->baseName();
+}
+
+bool ApplicationDomain::define(std::shared_ptr<ClassInfo> cls) {
+    if (!cls || hasDefinition(cls->name())) return false;
+    order_.push_back(cls->name());
+    classes_.emplace(cls->name(), std::move(cls));
+    return true;
+}
+
+void ApplicationDomain::bind(const NativeLibrary& library) {
+    for (const auto& cls : library.classes()) define(cls);
+}
+
+std::vector<std::u16string> ApplicationDomain::definitionNames() const {
+    return order_;
+}
+
+namespace {
+const auto registration = Registration<ApplicationDomain>(u"flash.system.ApplicationDomain", u"Object")
+                              .constructor<std::shared_ptr<ApplicationDomain>>(nullptr)
+                              .getter(u"parentDomain", &ApplicationDomain::parentDomain)
+                              .method(u"hasDefinition", &ApplicationDomain::hasDefinition)
+                              .method(u"getDefinition", &ApplicationDomain::getDefinition)
+                              .staticAccessor(u"currentDomain", &ApplicationDomain::currentDomain);
+}  // namespace
+
+}  // namespace flash::system

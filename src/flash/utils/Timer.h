@@ -1,0 +1,36 @@
+// A repeating timer on the player's clock: "timer" every delay ms, "timerComplete" after repeatCount.
+#pragma once
+#include <cstdint>
+
+#include "flash/events/EventDispatcher.h"
+
+namespace flash::utils {
+
+class Timer : public events::EventDispatcher {
+public:
+    // delay < 0 or not finite -> RangeError, as in the runtime.
+    explicit Timer(double delay = 1000, int32_t repeatCount = 0);
+    ~Timer() override;
+
+    double delay() const { return delay_; }
+    void setDelay(double delay);
+    int32_t repeatCount() const { return repeatCount_; }
+    void setRepeatCount(int32_t count);
+    int32_t currentCount() const { return currentCount_; }
+    bool running() const { return id_ != 0; }
+
+    void start();
+    void stop();
+    void reset();
+
+private:
+    void tick();
+    void arm();
+
+    double delay_;
+    int32_t repeatCount_;
+    int32_t currentCount_ = 0;
+    uint32_t id_ = 0;
+};
+
+}  // namespace flash::utils

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "flash/core/Player.h"
+#include "flash/events/EventDispatcher.h"
+#include "flash/events/TimerEvent.h"
+#include "flash/utils/Timer.h"
+#include "flash/utils/Timing.h"
+
+using flash::Player;
+using flash::events::Event;
+
+TEST(Player, FramePhasesRunInOrder) {
+    Player player(Player::Clock::Virtual, 10);
+    std::vector<std::string> log;
+    struct Handler : flash::FrameHandler {
+        std::vector<std::string>* log;
+        void advanceTimelines() override { log->push_back("advance"); }
+        void constructFrame() override { log->push_back("construct"); }
+        void runFrameScripts() override { log->push_back("scripts"); }
+        void renderFrame() override { log->push_back("draw"); }
+    } handler;
+    handler.log = &log;
+    player.addFrameHandler(&handler);
+    auto d = std::make_shared<flash::events::EventDispatcher>();
+    for (const auto* t : {&Event::ENTER_FRAME, &Event::FRAME_CONSTRUCTED, &Event::EXIT_FRAME, &Event::RENDER}) {
+        const std::string name(t->begin(), t->end());
+        d->addEventListener(*t, [&log, name](Event&) { log.push_back(name); });
+    }
+    player.invalidate();
+    player.advance(100);
+    player.removeFrameHandler(&handler);
+    EXPECT_EQ(log, (std::vector<std::string>{"advance", "enterFrame", "construct", "frameConstructed", "scripts",
+                                             "exitFrame", "render", "draw"}));
+}
+
+TEST(Player, TimeoutsNeverFireInsideTheCallThatSetThem) {
+    Player player;
+    std::vector<int> order;
+    const uint32_t a = flash::utils::setTimeout([&] { order.push_back(2); }, 0);
+    const uint32_t b = flash::utils::setTimeout([&] { order.push_back(1); }, 0);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(order.empty());
+    const uint32_t c = flash::utils::setTimeout([&] { order.push_back(99); }, 5);
+    flash::utils::clearTimeout(c);
+    player.advance(10);
+    EXPECT_EQ(order, (std::vector<int>{2, 1}));
+}
+
+TEST(Player, TimersFireInDueOrderOnTheVirtualClock) {
+    Player player;
+    std::vector<std::string> order;
+    flash::utils::setTimeout([&] { order.push_back("300"); }, 300);
+    flash::utils::setTimeout([&] { order.push_back("100"); }, 100);
+    int ticks = 0;
+    const uint32_t interval = flash::utils::setInterval([&] { ++ticks; }, 50);
+    player.advance(250);
+    EXPECT_EQ(order, (std::vector<std::string>{"100"}));
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(flash::utils::getTimer(), 250);
+    flash::utils::clearInterval(interval);
+    player.advance(100);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(order.size(), 2u);
+}
+
+TEST(Player, TimerCountsAndCompletes) {
+    Player player;
+    auto timer = flash::create<flash::utils::Timer>(100, 3);
+    std::vector<std::string> events;
+    timer->addEventListener(flash::events::TimerEvent::TIMER, [&](Event&) { events.push_back("t" + std::to_string(timer->currentCount())); });
+    timer->addEventListener(flash::events::TimerEvent::TIMER_COMPLETE, [&](Event&) { events.push_back("done"); });
+    timer->start();
+    player.advance(1000);
+    EXPECT_EQ(events, (std::vector<std::string>{"t1", "t2", "t3", "done"}));
+    EXPECT_FALSE(timer->running());
+    EXPECT_THROW(flash::utils::Timer(-1), flash::RangeError);
+}
+
+TEST(Player, UncaughtErrorsDoNotEndTheLoop) {
+    Player player;
+    int after = 0, reported = 0;
+    player.setUncaughtHandler([&](std::exception_ptr, std::weak_ptr<flash::Object>) { ++reported; });
+    flash::utils::setTimeout([] { throw flash::Error(u"x"); }, 1);
+    flash::utils::setTimeout([&] { ++after; }, 2);
+    player.advance(10);
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(after, 1);
+}

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "flash/core/Player.h"
+#include "flash/events/EventDispatcher.h"
+
+using flash::events::Event;
+using flash::events::EventDispatcher;
+using flash::events::EventPhase;
+
+namespace {
+
+// A dispatcher with a parent pointer, standing for a display object in the event flow.
+class Node : public EventDispatcher {
+public:
+    explicit Node(std::string name, Node* parent = nullptr) : name(std::move(name)), parent(parent) {}
+    EventDispatcher* eventParent() const override { return parent; }
+    std::string name;
+    Node* parent;
+};
+
+struct Recorder {
+    std::vector<std::string> log;
+    void onEvent(Event& e) {
+        auto* n = static_cast<Node*>(e.currentTarget());
+        log.push_back(n->name + ":" + std::to_string(e.eventPhaseValue()));
+    }
+    void other(Event&) { log.push_back("other"); }
+};
+
+}  // namespace
+
+TEST(EventDispatcher, PriorityThenRegistrationOrderAndDuplicatesIgnored) {
+    auto d = std::make_shared<EventDispatcher>();
+    std::vector<int> order;
+    d->addEventListener(u"x", [&](Event&) { order.push_back(1); });
+    d->addEventListener(u"x", [&](Event&) { order.push_back(2); }, false, 5);
+    d->addEventListener(u"x", [&](Event&) { order.push_back(3); });
+    Recorder r;
+    auto n = std::make_shared<Node>("n");
+    n->addEventListener(u"x", &r, &Recorder::other);
+    n->addEventListener(u"x", &r, &Recorder::other);
+    Event e(u"x");
+    d->dispatchEvent(e);
+    n->dispatchEvent(e);  // second dispatch of one event goes out as a clone
+    EXPECT_EQ(order, (std::vector<int>{2, 1, 3}));
+    EXPECT_EQ(r.log, (std::vector<std::string>{"other"}));
+    n->removeEventListener(u"x", &r, &Recorder::other);
+    EXPECT_FALSE(n->hasEventListener(u"x"));
+}
+
+TEST(EventDispatcher, RemovalAndAdditionDuringDispatchUseTheSnapshot) {
+    auto d = std::make_shared<EventDispatcher>();
+    std::vector<int> calls;
+    EventDispatcher::ListenerHandle second = 0;
+    d->addEventListener(u"x", [&](Event&) {
+        calls.push_back(1);
+        d->removeEventListener(u"x", second);
+        d->addEventListener(u"x", [&](Event&) { calls.push_back(3); });
+    });
+    second = d->addEventListener(u"x", [&](Event&) { calls.push_back(2); });
+    Event e(u"x");
+    d->dispatchEvent(e);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+}
+
+TEST(EventDispatcher, CaptureTargetBubblePhasesAndStops) {
+    auto root = std::make_shared<Node>("root");
+    auto mid = std::make_shared<Node>("mid", root.get());
+    auto leaf = std::make_shared<Node>("leaf", mid.get());
+    Recorder r;
+    for (auto* n : {root.get(), mid.get(), leaf.get()}) {
+        n->addEventListener(u"b", &r, &Recorder::onEvent, true);
+        n->addEventListener(u"b", &r, &Recorder::onEvent, false);
+    }
+    Event bubbling(u"b", true);
+    leaf->dispatchEvent(bubbling);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"root:1", "mid:1", "leaf:2", "mid:3", "root:3"}));
+
+    r.log.clear();
+    Event flat(u"b", false);
+    leaf->dispatchEvent(flat);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"root:1", "mid:1", "leaf:2"}));
+
+    r.log.clear();
+    mid->addEventListener(u"b", [](Event& e) { e.stopPropagation(); }, true);
+    Event stopped(u"b", true);
+    leaf->dispatchEvent(stopped);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"root:1", "mid:1"}));
+}
+
+TEST(EventDispatcher, StopImmediateEndsTheCurrentNodeAndPreventDefaultNeedsCancelable) {
+    auto d = std::make_shared<EventDispatcher>();
+    int later = 0;
+    d->addEventListener(u"x", [](Event& e) {
+        e.stopImmediatePropagation();
+        e.preventDefault();
+    });
+    d->addEventListener(u"x", [&](Event&) { ++later; });
+    Event plain(u"x");
+    EXPECT_TRUE(d->dispatchEvent(plain));
+    Event cancelable(u"x", false, true);
+    EXPECT_FALSE(d->dispatchEvent(cancelable));
+    EXPECT_EQ(later, 0);
+}
+
+TEST(EventDispatcher, DeadOwnersAreSkipped) {
+    auto d = std::make_shared<EventDispatcher>();
+    struct Owner : flash::Object {
+        int* hits;
+        void on(Event&) { ++*hits; }
+    };
+    int hits = 0;
+    {
+        auto owner = std::make_shared<Owner>();
+        owner->hits = &hits;
+        d->addEventListener(u"x", owner.get(), &Owner::on);
+        Event e(u"x");
+        d->dispatchEvent(e);
+    }
+    Event e(u"x");
+    d->dispatchEvent(e);
+    EXPECT_EQ(hits, 1);
+}
+
+TEST(EventDispatcher, ListenerErrorsReachTheUncaughtHandlerWithTheirOwner) {
+    flash::Player player;
+    auto target = std::make_shared<EventDispatcher>();
+    target->addEventListener(Event::ENTER_FRAME, [](Event&) { throw flash::TypeError(u"boom"); });
+    int reported = 0;
+    std::shared_ptr<flash::Object> origin;
+    player.setUncaughtHandler([&](std::exception_ptr, std::weak_ptr<flash::Object> o) {
+        ++reported;
+        origin = o.lock();
+    });
+    player.advance(1000.0 / 24 * 3 + 1);
+    EXPECT_EQ(reported, 3);
+    EXPECT_EQ(origin, target);
+}

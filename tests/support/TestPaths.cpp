@@ -1,0 +1,32 @@
+#include "support/TestPaths.h"
+
+#include <atomic>
+#include <random>
+#include <unistd.h>
+
+namespace testsupport {
+
+std::filesystem::path corpusDir() {
+    return VANDREL_CORPUS_DIR;
+}
+
+std::filesystem::path outputDir(const std::string& name) {
+    auto dir = std::filesystem::current_path() / "test-output" / name;
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("vandrel-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace testsupport

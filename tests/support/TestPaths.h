@@ -1,0 +1,25 @@
+// Folders the tests read from and write to.
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+// ../shared/corpus of the checkout.
+std::filesystem::path corpusDir();
+// A per-test output folder under the build tree (screenshots, logs), created on demand.
+std::filesystem::path outputDir(const std::string& name);
+// A fresh empty temporary folder, removed when the returned guard dies.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace testsupport
