@@ -49,7 +49,7 @@ void escapeInto(std::string& out, const char* s, bool attribute) {
             case '>': out += attribute ? ">" : "&gt;"; break;
             case '"': out += attribute ? "&quot;" : "\""; break;
             case '\n': out += attribute ? "&#xA;" : "\n"; break;
-            case '\r': out += attribute ? "&#xD;" : "\r"; break;
+            case '\r': out += "&#xD;"; break;  // a raw one would read back as a line feed
             case '\t': out += attribute ? "&#x9;" : "\t"; break;
             default: out.push_back(*s);
         }
@@ -141,6 +141,40 @@ std::string serialise(pugi::xml_node root) {
     return out;
 }
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Every text node trimmed, character data included, and empty ones dropped: the runtime ignores
+// white space around texts, and markup written from such a tree reads back the same.
+void normaliseText(pugi::xml_node root) {
+    pugi::xml_node cur = root.first_child();
+    while (cur) {
+        pugi::xml_node next;
+        if (cur.first_child()) {
+            next = cur.first_child();
+        } else {
+            pugi::xml_node up = cur;
+            while (up && up != root && !up.next_sibling()) up = up.parent();
+            next = (up && up != root) ? up.next_sibling() : pugi::xml_node();
+        }
+        if (isText(cur)) {
+            std::string_view v = cur.value();
+            while (!v.empty() && isBlank(v.front())) v.remove_prefix(1);
+            while (!v.empty() && isBlank(v.back())) v.remove_suffix(1);
+            pugi::xml_node parent = cur.parent();
+            if (v.empty()) {
+                parent.remove_child(cur);
+            } else if (cur.type() == pugi::node_cdata || v.size() != std::strlen(cur.value())) {
+                pugi::xml_node text = parent.insert_child_before(pugi::node_pcdata, cur);
+                text.set_value(std::string(v).c_str());
+                parent.remove_child(cur);
+            }
+        }
+        cur = next;
+    }
+}
+
 TypeError malformed(pugi::xml_parse_status status) {
     if (status == pugi::status_end_element_mismatch)
         return TypeError(u"Error #1085: The element type must be terminated by the matching end-tag.", 1085);
@@ -174,6 +208,7 @@ void XML::adopt(std::u16string_view text) {
     auto doc = std::make_shared<pugi::xml_document>();
     const pugi::xml_parse_result result = doc->load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8);
     if (!result) throw malformed(result.status);
+    normaliseText(*doc);
     pugi::xml_node element;
     int elements = 0;
     bool hasText = false;

@@ -131,6 +131,12 @@ TEST(XML, SerialisesIndentedAndEscaped) {
     EXPECT_EQ(x->children()->toXMLString().substr(0, 20), u"<b>t &amp; &lt;u&gt;");
     EXPECT_EQ(XML::parse(u"<r><i>1</i><i>2</i></r>")->elements(u"i")->toString(), u"<i>1</i>\n<i>2</i>");
     EXPECT_EQ(XML::parse(u"<r>x<![CDATA[<y>]]></r>")->toXMLString(), u"<r>x&lt;y&gt;</r>");
+    // Texts are trimmed, character data too, and carriage returns survive a round trip.
+    for (const std::u16string in : {u"<s><c/><![CDATA[ c\r\r ]]></s>", u"<s>&#13;a&#13;b<c/>&#32;</s>", u"<s a=\"\r\"> x\ty </s>"}) {
+        const std::u16string markup = XML::parse(in)->toXMLString();
+        EXPECT_EQ(XML::parse(markup)->toXMLString(), markup);
+    }
+    EXPECT_EQ(XML::parse(u"<s><![CDATA[ c\r\rd ]]></s>")->text(), u"c\n\nd");  // line ends read as line feeds
 }
 
 TEST(XML, DeepNestingNeitherRecursesNorCrashes) {
