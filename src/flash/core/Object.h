@@ -15,7 +15,7 @@ class ClassInfo;
 
 class Object : public std::enable_shared_from_this<Object> {
 public:
-    Object() = default;
+    Object();
     // A copy takes the dynamic properties and the class, never the identity (life token).
     Object(const Object& other);
     Object& operator=(const Object& other);
@@ -71,8 +71,10 @@ protected:
 private:
     friend struct Construction;
 
+    struct DynamicTable;
+
     std::shared_ptr<const ClassInfo> class_;
-    std::unique_ptr<std::vector<DynamicEntry>> dynamic_;
+    std::unique_ptr<DynamicTable> dynamic_;
     mutable std::shared_ptr<char> life_;
 };
 
