@@ -79,7 +79,8 @@ void Object::Construction::finish(Object& object, const ClassInfo* asClass) {
 
 const ClassInfo& Object::classInfo() const {
     if (class_) return *class_;
-    if (const ClassInfo* c = ClassInfo::forType(typeid(*this), this)) return *c;
+    if (typeClass_) return *typeClass_;
+    if (const ClassInfo* c = ClassInfo::forType(typeid(*this), this)) return *(typeClass_ = c);
     return ClassInfo::objectClass();
 }
 

@@ -74,6 +74,8 @@ private:
     struct DynamicTable;
 
     std::shared_ptr<const ClassInfo> class_;
+    // The record found for the C++ type, remembered: every access by name asks for it.
+    mutable const ClassInfo* typeClass_ = nullptr;
     std::unique_ptr<DynamicTable> dynamic_;
     mutable std::shared_ptr<char> life_;
 };
