@@ -8,6 +8,7 @@
 #include "flash/events/UncaughtErrorEvent.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 using flash::Player;
@@ -149,4 +150,22 @@ TEST(Player, UncaughtErrorsGoOutAsEventsAndPreventDefaultSilencesThem) {
     flash::utils::setTimeout([] { throw std::runtime_error("plain"); }, 2);
     player.advance(10);
     EXPECT_EQ(texts, (std::vector<std::u16string>{u"TypeError: Error #1009: null", u"Error: plain"}));
+}
+
+TEST(Player, TimerDelayChangeRestartsAndResetClearsTheCount) {
+    Player player;
+    auto timer = flash::create<flash::utils::Timer>(100);
+    std::vector<double> at;
+    timer->addEventListener(flash::events::TimerEvent::TIMER, [&](Event&) { at.push_back(player.timeMs()); });
+    timer->start();
+    player.advance(150);
+    timer->setDelay(30);  // restarts from now: next ticks at 180 and 210
+    player.advance(70);
+    EXPECT_EQ(at, (std::vector<double>{100, 180, 210}));
+    EXPECT_EQ(timer->currentCount(), 3);
+    timer->setRepeatCount(2);  // already past it: the timer stops
+    EXPECT_FALSE(timer->running());
+    timer->reset();
+    EXPECT_EQ(timer->currentCount(), 0);
+    EXPECT_THROW(timer->setDelay(std::numeric_limits<double>::infinity()), flash::RangeError);
 }
