@@ -133,6 +133,9 @@ bool HttpEngine::collect() {
     for (auto& [id, t] : transfers_) {
         if (t->received.size() == t->reported || !t->progress) continue;
         t->reported = t->received.size();
+        long status = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 400) continue;  // an error page is no progress of the answer
         curl_off_t length = -1;
         curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         const uint64_t total = length > 0 ? static_cast<uint64_t>(length) : 0;

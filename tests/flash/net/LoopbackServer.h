@@ -18,6 +18,8 @@ public:
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     std::u16string url16(const std::string& path) const;
     int port() const { return port_; }
+    // A loopback port on which nothing listens.
+    static int refusingPort();
     // Handlers that wait (a hanging server) return once this is set; the destructor sets it.
     std::atomic<bool> released{false};
     std::atomic<int> requests{0};

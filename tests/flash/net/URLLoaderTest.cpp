@@ -190,9 +190,7 @@ TEST_F(URLLoaderTest, RedirectsAreFollowedWithinHttp) {
 }
 
 TEST_F(URLLoaderTest, AddressesThatAreNotHttpNeverReachTheNetwork) {
-    httplib::Server closed;
-    const int freePort = closed.bind_to_any_port("127.0.0.1");
-    closed.stop();
+    const int freePort = testsupport::LoopbackServer::refusingPort();
     struct Case {
         std::u16string url;
         std::string last;
@@ -210,7 +208,9 @@ TEST_F(URLLoaderTest, AddressesThatAreNotHttpNeverReachTheNetwork) {
         EXPECT_TRUE(rec.log.empty());
         ASSERT_TRUE(run([&] { return rec.finished; }));
         EXPECT_EQ(rec.log.back(), c.last);
-        if (c.last != "securityError") EXPECT_EQ(rec.status, 0);
+        if (c.last != "securityError") {
+            EXPECT_EQ(rec.status, 0);
+        }
     }
     EXPECT_EQ(server.requests, 0);
 }
@@ -296,7 +296,8 @@ TEST_F(URLLoaderTest, ANewLoadOrCloseSilencesTheOldOne) {
     ASSERT_TRUE(run([&] { return rec.finished; }));
     EXPECT_EQ(loader->data().toString(), u"hello ação");
     // Long enough for the slow answer to have come, had it not been cancelled.
-    player.runUntil([] { return false; }, 600);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    player.runUntil([] { return false; }, 300);
     EXPECT_EQ(std::count(rec.log.begin(), rec.log.end(), "complete"), 1);
 
     // A load started from the status listener replaces the one that reported it.
@@ -312,7 +313,7 @@ TEST_F(URLLoaderTest, ANewLoadOrCloseSilencesTheOldOne) {
     EXPECT_EQ(again.log, (std::vector<std::string>{"httpStatus 500", "progress", "httpStatus 200", "complete"}));
 
     // Closed before anything arrived: nothing at all, even for an address refused at once.
-    for (const std::u16string url : {server.url16("/hello"), std::u16string(u"file:///x")}) {
+    for (const std::u16string& url : {server.url16("/hello"), std::u16string(u"file:///x")}) {
         auto closed = flash::create<URLLoader>();
         Recorder none(*closed);
         closed->load(request(url));
