@@ -92,7 +92,7 @@ void Tween::killTweensOf(const Object* target) {
 bool Tween::isTweening(const Object* target) {
     if (!target) return false;
     for (const auto& t : Engine::instance().running)
-        if (t->active_ && t->targetKey_ == target && !t->target_.expired()) return true;
+        if (t->active_ && t->targetKey_ == target && !t->target_.expired() && !t->player_.expired()) return true;
     return false;
 }
 

@@ -146,3 +146,17 @@ TEST(Tween, ADeadTargetEndsItsTweenAndAFailingCallbackSparesTheOthers) {
     EXPECT_EQ(x(healthy), 1);
     EXPECT_GE(reported, 1);
 }
+
+TEST(Tween, TweensOfAPlayerThatIsGoneStop) {
+    auto target = at(0);
+    {
+        Player first(Player::Clock::Virtual, 10);
+        Tween::to(target, 1.0, {.properties = {{u"x", 100}}, .ease = Easing::linear});
+        first.advance(200);
+    }
+    EXPECT_FALSE(Tween::isTweening(target.get()));
+    const double where = x(target);
+    Player second(Player::Clock::Virtual, 10);
+    second.advance(2000);  // a new clock starting at 0 must not drive the old tween
+    EXPECT_EQ(x(target), where);
+}
