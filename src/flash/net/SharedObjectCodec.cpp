@@ -185,6 +185,18 @@ public:
         return o;
     }
 
+    // A damaged file may have linked objects into cycles before the damage showed: unlink
+    // everything read so far, so that it is freed.
+    void discard() {
+        for (auto& o : objects_) {
+            std::vector<std::u16string> names;
+            for (const auto& [name, v] : o->dynamicProperties()) names.push_back(name);
+            for (const auto& n : names) o->deleteProperty(n);
+            if (auto* a = dynamic_cast<Array*>(o.get())) a->items().clear();
+        }
+        objects_.clear();
+    }
+
 private:
     std::span<const uint8_t> in_;
     size_t pos_ = 0;
@@ -202,17 +214,17 @@ utils::Bytes SharedObjectCodec::encode(const Object& data) {
 
 std::shared_ptr<Object> SharedObjectCodec::decode(std::span<const uint8_t> bytes) {
     if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return nullptr;
+    Reader r(bytes.subspan(sizeof kMagic));
     try {
-        Reader r(bytes.subspan(sizeof kMagic));
-        if (r.byte() != PlainObject) return nullptr;
-        auto data = r.object(0);
-        if (!r.atEnd()) return nullptr;
-        return data;
+        if (r.byte() == PlainObject) {
+            auto data = r.object(0);
+            if (r.atEnd()) return data;
+        }
     } catch (const Damaged&) {
-        return nullptr;
     } catch (const std::bad_alloc&) {
-        return nullptr;
     }
+    r.discard();
+    return nullptr;
 }
 
 }  // namespace flash::net
