@@ -7,6 +7,15 @@
 #include "flash/swf/FormatError.h"
 
 namespace flash::swf {
+namespace {
+// Names in movies are nearly always ASCII: widen those directly, decode the rest.
+std::u16string decodeUtf8(const uint8_t* p, size_t n) {
+    bool ascii = true;
+    for (size_t i = 0; i < n && ascii; ++i) ascii = p[i] < 0x80;
+    if (ascii) return std::u16string(p, p + n);
+    return fromUtf8(std::string_view(reinterpret_cast<const char*>(p), n));
+}
+}  // namespace
 
 void ByteReader::overrun(size_t wanted) const {
     throw FormatError(u"needs " + intToString(static_cast<int64_t>(wanted)) + u" bytes at offset " +
@@ -63,7 +72,7 @@ std::u16string ByteReader::string() {
     if (!end) throw FormatError(u"text at offset " + intToString(static_cast<int64_t>(pos_)) + u" has no end");
     const size_t n = static_cast<size_t>(end - start);
     pos_ += n + 1;
-    if (version_ >= 6) return fromUtf8(std::string_view(reinterpret_cast<const char*>(start), n));
+    if (version_ >= 6) return decodeUtf8(start, n);
     std::u16string text(n, u'\0');
     for (size_t i = 0; i < n; ++i) text[i] = start[i];
     return text;
@@ -71,7 +80,7 @@ std::u16string ByteReader::string() {
 
 std::u16string ByteReader::utf8(size_t n) {
     const auto b = bytes(n);
-    return fromUtf8(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+    return decodeUtf8(b.data(), b.size());
 }
 
 std::span<const uint8_t> ByteReader::bytes(size_t n) {

@@ -39,7 +39,16 @@ MovieReader::Body MovieReader::unpack(std::span<const uint8_t> bytes) {
             default: {
                 body.form = Form::Lzma;
                 if (bytes.size() < 17) throw FormatError(u"the compressed header is cut short");
-                body.bytes = utils::lzmaDecode(bytes.subspan(12, 5), bytes.subspan(17), declaredBody, declaredBody);
+                // A dictionary larger than the whole body is never used: clamp it, so that a hostile
+                // header cannot make the decoder allocate one.
+                uint8_t properties[5];
+                std::copy_n(bytes.begin() + 12, 5, properties);
+                const uint32_t dictionary = uint32_t(properties[1]) | uint32_t(properties[2]) << 8 |
+                                            uint32_t(properties[3]) << 16 | uint32_t(properties[4]) << 24;
+                const uint32_t enough = static_cast<uint32_t>(std::max<size_t>(declaredBody, 4096));
+                if (dictionary > enough)
+                    for (int i = 0; i < 4; ++i) properties[1 + i] = uint8_t(enough >> (8 * i));
+                body.bytes = utils::lzmaDecode(properties, bytes.subspan(17), declaredBody, declaredBody);
                 break;
             }
         }

@@ -74,8 +74,7 @@ void ShapeWriter::writeFillStyle(ByteWriter& out, const FillStyle& f, int shapeV
         color(out, f.color, shapeVersion);
     } else if (f.isGradient()) {
         out.matrix(f.matrix);
-        const size_t limit = shapeVersion >= 4 ? 15 : 8;
-        if (f.gradient.records.size() > limit) throw FormatError(u"too many gradient colours");
+        if (f.gradient.records.size() > 15) throw FormatError(u"too many gradient colours");
         out.ubits(2, f.gradient.spreadMode);
         out.ubits(2, f.gradient.interpolationMode);
         out.ubits(4, static_cast<uint32_t>(f.gradient.records.size()));

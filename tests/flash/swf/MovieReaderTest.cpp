@@ -125,3 +125,10 @@ TEST(MovieReader, UnknownTagsAreKeptAndABodyWithoutEndIsAccepted) {
     EXPECT_EQ(std::get<UnknownTag>(back.tags[0]).code, 88);
     EXPECT_EQ(std::get<UnknownTag>(back.tags[0]).body, (std::vector<uint8_t>{1, 2, 3}));
 }
+
+TEST(MovieReader, AnLzmaDictionaryBeyondTheBodyIsNotAllocated) {
+    // The properties claim a 4 GB dictionary; the decoder only ever needs the body's length.
+    auto bytes = MovieWriter::write(smallMovie(Form::Lzma));
+    for (int i = 0; i < 4; ++i) bytes[13 + i] = 0xFF;
+    EXPECT_EQ(MovieReader::read(bytes).tags, smallMovie(Form::Lzma).tags);
+}
