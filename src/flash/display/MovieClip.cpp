@@ -113,6 +113,10 @@ void MovieClip::setFrames(int32_t total, std::vector<Timeline::Label> labels) {
 }
 
 void MovieClip::advanceFrame() {
+    if (!started_) {
+        started_ = true;
+        return;
+    }
     if (!playing_ || totalFrames() <= 1) return;
     currentFrame_ = currentFrame_ >= totalFrames() ? 1 : currentFrame_ + 1;
     pendingConstruct_ = pendingScript_ = true;

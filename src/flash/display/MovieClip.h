@@ -55,6 +55,7 @@ private:
     bool playing_ = true;
     bool pendingConstruct_ = false;
     bool pendingScript_ = true;
+    bool started_ = false;  // a clip shows its first frame for one frame before it advances
 };
 
 }  // namespace flash::display
