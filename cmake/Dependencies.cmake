@@ -20,7 +20,12 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+# The distribution builds the server and client code into a shared library; the header only declares it.
+find_library(HTTPLIB_LIBRARY cpp-httplib REQUIRED)
 add_library(httplib INTERFACE)
 target_include_directories(httplib SYSTEM INTERFACE "${HTTPLIB_INCLUDE_DIR}")
-target_link_libraries(httplib INTERFACE Threads::Threads PkgConfig::OPENSSL PkgConfig::ZLIB)
+target_link_libraries(httplib INTERFACE "${HTTPLIB_LIBRARY}" Threads::Threads PkgConfig::OPENSSL PkgConfig::ZLIB)
 target_compile_definitions(httplib INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT CPPHTTPLIB_ZLIB_SUPPORT)
+
+# JSON descriptions of movies for swfkit.
+find_package(nlohmann_json 3 REQUIRED)

@@ -10,13 +10,6 @@
 namespace flash {
 namespace {
 
-struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
-};
-template <class T>
-using TextMap = std::unordered_map<std::u16string, T, TextHash, std::equal_to<>>;
-
 struct NativeType {
     const ClassInfo* cls;
     bool (*isInstance)(const Object&);
@@ -59,13 +52,13 @@ std::u16string ClassInfo::shortName() const {
 }
 
 const ClassInfo* ClassInfo::base() const {
-    if (!baseResolved_) {
-        baseResolved_ = true;
-        if (!base_ && !baseName_.empty()) {
-            if (const auto* lib = NativeLibrary::find(library_)) base_ = lib->find(baseName_);
-            if (!base_)
-                if (const auto* rt = NativeLibrary::find(NativeLibrary::RUNTIME)) base_ = rt->find(baseName_);
-        }
+    if (!baseResolved_ && !baseName_.empty()) {
+        if (const auto* lib = NativeLibrary::find(library_)) base_ = lib->find(baseName_);
+        if (!base_)
+            if (const auto* rt = NativeLibrary::find(NativeLibrary::RUNTIME)) base_ = rt->find(baseName_);
+        // A base that is not registered yet is looked for again next time instead of being
+        // remembered as missing (registrations run in no fixed order at start-up).
+        baseResolved_ = base_ != nullptr;
     }
     return base_.get();
 }
@@ -125,15 +118,14 @@ bool ClassInfo::hasInstanceMember(std::u16string_view name) const {
 }
 
 const StaticInfo* ClassInfo::findStatic(std::u16string_view name) const {
-    for (const auto& s : statics_)
-        if (s.name == name) return &s;
-    return nullptr;
+    auto it = staticIndex_.find(name);
+    return it == staticIndex_.end() ? nullptr : &statics_[it->second];
 }
 
 std::shared_ptr<Object> ClassInfo::construct(std::span<const Value> args) const {
     if (!make_) throw TypeError(u"Error #1115: " + name_ + u" is not a constructor.", 1115);
-    if (args.size() < required_ || args.size() > params_.size())
-        throw errors::argumentCount(name_ + u"()", required_ == params_.size() ? required_ : params_.size(), args.size());
+    if (args.size() < required_ || (!variadic_ && args.size() > params_.size()))
+        throw errors::argumentCount(name_ + u"()", args.size() < required_ ? required_ : params_.size(), args.size());
     return make_(args, this);
 }
 
@@ -142,12 +134,16 @@ void ClassInfo::setPrototypeFunction(std::u16string_view name, PrototypeFn fn) {
 }
 
 bool ClassInfo::removePrototypeFunction(std::u16string_view name) {
-    return prototype_.erase(std::u16string(name)) > 0;
+    auto it = prototype_.find(name);
+    if (it == prototype_.end()) return false;
+    prototype_.erase(it);
+    return true;
 }
 
 const PrototypeFn* ClassInfo::findPrototypeFunction(std::u16string_view name) const {
     for (const ClassInfo* c = this; c; c = c->base()) {
-        auto it = c->prototype_.find(std::u16string(name));
+        if (c->prototype_.empty()) continue;
+        auto it = c->prototype_.find(name);
         if (it != c->prototype_.end()) return &it->second;
     }
     return nullptr;
@@ -197,13 +193,19 @@ void ClassInfo::addMethod(MethodInfo m) {
 }
 
 void ClassInfo::addStatic(StaticInfo s) {
+    if (auto it = staticIndex_.find(s.name); it != staticIndex_.end()) {
+        statics_[it->second] = std::move(s);
+        return;
+    }
+    staticIndex_.emplace(s.name, statics_.size());
     statics_.push_back(std::move(s));
 }
 
-void ClassInfo::setConstructor(MakeFn make, std::vector<TypeNameFn> params, size_t required) {
+void ClassInfo::setConstructor(MakeFn make, std::vector<TypeNameFn> params, size_t required, bool variadic) {
     make_ = std::move(make);
     params_ = std::move(params);
     required_ = required;
+    variadic_ = variadic;
 }
 
 void ClassInfo::setNativeType(std::type_index type, bool (*isInstance)(const Object&)) {

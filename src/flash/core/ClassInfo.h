@@ -11,6 +11,7 @@
 
 #include "flash/core/Object.h"
 #include "flash/core/ReflectionRecord.h"
+#include "flash/core/TextMap.h"
 
 namespace flash {
 
@@ -89,7 +90,8 @@ public:
     void addProperty(PropertyInfo p);
     void addMethod(MethodInfo m);
     void addStatic(StaticInfo s);
-    void setConstructor(MakeFn make, std::vector<TypeNameFn> params, size_t required);
+    // `variadic`: any number of arguments from `required` on (the runtime's rest parameters).
+    void setConstructor(MakeFn make, std::vector<TypeNameFn> params, size_t required, bool variadic = false);
     void setNativeType(std::type_index type, bool (*isInstance)(const Object&));
     void setDynamic(bool dynamic) { dynamic_ = dynamic; }
     const std::vector<TypeNameFn>& constructorParameters() const { return params_; }
@@ -118,10 +120,12 @@ private:
     std::vector<PropertyInfo> properties_;
     std::vector<MethodInfo> methods_;
     std::vector<StaticInfo> statics_;
-    std::unordered_map<std::u16string, PrototypeFn> prototype_;
+    TextMap<size_t> staticIndex_;
+    TextMap<PrototypeFn> prototype_;
     MakeFn make_;
     std::vector<TypeNameFn> params_;
     size_t required_ = 0;
+    bool variadic_ = false;
     bool (*isInstance_)(const Object&) = nullptr;
     mutable std::shared_ptr<Flat> flat_;
 };

@@ -34,13 +34,13 @@ void NativeLibrary::add(std::shared_ptr<ClassInfo> cls) {
         std::fprintf(stderr, "class %s registered twice in library %s\n", toUtf8(cls->name()).c_str(), name_.c_str());
         std::abort();
     }
+    index_.emplace(cls->name(), classes_.size());
     classes_.push_back(std::move(cls));
 }
 
 std::shared_ptr<ClassInfo> NativeLibrary::find(std::u16string_view className) const {
-    for (const auto& c : classes_)
-        if (c->name() == className) return c;
-    return nullptr;
+    auto it = index_.find(className);
+    return it == index_.end() ? nullptr : classes_[it->second];
 }
 
 }  // namespace flash

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "flash/core/TextMap.h"
+
 namespace flash {
 
 class ClassInfo;
@@ -27,6 +29,7 @@ public:
 private:
     std::string name_;
     std::vector<std::shared_ptr<ClassInfo>> classes_;
+    TextMap<size_t> index_;
 };
 
 }  // namespace flash

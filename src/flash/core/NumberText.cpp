@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <system_error>
 
 namespace flash {
 
@@ -28,11 +30,13 @@ int hexValue(char16_t c) {
     return -1;
 }
 
-// Validates the decimal literal grammar and returns its ASCII form for strtod, or "" when invalid.
-std::string decimalLiteral(std::u16string_view s) {
+// Validates the decimal literal grammar and returns its ASCII form, or "" when invalid. The sign
+// is left out: from_chars takes no '+'.
+std::string decimalLiteral(std::u16string_view s, bool& negative) {
     size_t i = 0;
     std::string out;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) out.push_back(static_cast<char>(s[i++]));
+    negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
     size_t intDigits = 0, fracDigits = 0;
     while (i < s.size() && isDigit(s[i])) out.push_back(static_cast<char>(s[i++])), ++intDigits;
     if (i < s.size() && s[i] == u'.') {
@@ -52,6 +56,28 @@ std::string decimalLiteral(std::u16string_view s) {
         i = j;
     }
     return i == s.size() ? out : std::string{};
+}
+
+// Correctly rounded and locale-free; out-of-range magnitudes become Infinity or 0 as in the runtime.
+double parseDecimal(const std::string& literal, bool negative) {
+    double v = 0;
+    const auto res = std::from_chars(literal.data(), literal.data() + literal.size(), v);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Tell overflow from underflow by the exponent's sign and the digits before it.
+        const size_t e = literal.find_first_of("eE");
+        const std::string mantissa = literal.substr(0, e);
+        const bool allZero = mantissa.find_first_not_of("0.") == std::string::npos;
+        long exp = 0;
+        if (e != std::string::npos) {
+            const char* p = literal.c_str() + e + 1;
+            exp = std::strtol(p, nullptr, 10);
+        }
+        const size_t dot = mantissa.find('.');
+        const size_t lead = mantissa.find_first_not_of('0');
+        const long intDigits = static_cast<long>(dot == std::string::npos ? mantissa.size() : dot) - static_cast<long>(lead);
+        v = (allZero || exp + intDigits < 0) ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    return negative ? -v : v;
 }
 
 }  // namespace
@@ -74,9 +100,72 @@ double stringToNumber(std::u16string_view text) {
     }
     if (s == u"Infinity" || s == u"+Infinity") return std::numeric_limits<double>::infinity();
     if (s == u"-Infinity") return -std::numeric_limits<double>::infinity();
-    const std::string literal = decimalLiteral(s);
+    bool negative = false;
+    const std::string literal = decimalLiteral(s, negative);
     if (literal.empty()) return nan;
-    return std::strtod(literal.c_str(), nullptr);
+    return parseDecimal(literal, negative);
+}
+
+double parseInt(std::u16string_view s, int32_t radix) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    size_t i = 0;
+    while (i < s.size() && isWhiteSpace(s[i])) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
+    if (radix == 0 || radix == 16) {
+        if (i + 1 < s.size() && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+            i += 2;
+            radix = 16;
+        }
+    }
+    if (radix == 0) radix = 10;
+    if (radix < 2 || radix > 36) return nan;
+    auto digit = [radix](char16_t c) -> int {
+        int d = 99;
+        if (c >= u'0' && c <= u'9') d = c - u'0';
+        else if (c >= u'a' && c <= u'z') d = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'Z') d = c - u'A' + 10;
+        return d < radix ? d : -1;
+    };
+    const size_t begin = i;
+    while (i < s.size() && digit(s[i]) >= 0) ++i;
+    if (i == begin) return nan;
+    double v = 0;
+    if (radix == 10) {
+        // Decimal digits round correctly through the decimal parser, also past 2^53.
+        std::string digits(s.begin() + begin, s.begin() + i);
+        v = parseDecimal(digits, false);
+    } else {
+        for (size_t k = begin; k < i; ++k) v = v * radix + digit(s[k]);
+    }
+    return negative ? -v : v;
+}
+
+double parseFloat(std::u16string_view s) {
+    size_t i = 0;
+    while (i < s.size() && isWhiteSpace(s[i])) ++i;
+    s = s.substr(i);
+    size_t signEnd = 0;
+    if (!s.empty() && (s[0] == u'+' || s[0] == u'-')) signEnd = 1;
+    if (s.substr(signEnd).starts_with(u"Infinity"))
+        return (signEnd && s[0] == u'-' ? -1 : 1) * std::numeric_limits<double>::infinity();
+    // The longest prefix that is a decimal literal: digits, fraction, then an exponent only
+    // when it has digits.
+    size_t e = signEnd, digits = 0;
+    while (e < s.size() && isDigit(s[e])) ++e, ++digits;
+    if (e < s.size() && s[e] == u'.') {
+        ++e;
+        while (e < s.size() && isDigit(s[e])) ++e, ++digits;
+    }
+    if (digits == 0) return std::numeric_limits<double>::quiet_NaN();
+    if (e < s.size() && (s[e] == u'e' || s[e] == u'E')) {
+        size_t x = e + 1;
+        if (x < s.size() && (s[x] == u'+' || s[x] == u'-')) ++x;
+        const size_t expStart = x;
+        while (x < s.size() && isDigit(s[x])) ++x;
+        if (x > expStart) e = x;
+    }
+    return stringToNumber(s.substr(0, e));
 }
 
 std::u16string numberToString(double v) {

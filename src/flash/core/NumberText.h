@@ -14,6 +14,14 @@ double stringToNumber(std::u16string_view text);
 std::u16string numberToString(double value);
 std::u16string intToString(int64_t value);
 
+// The runtime's global parseInt: leading white space and a sign skipped, "0x" means 16 when the
+// radix is 0 or 16, then the longest run of digits of the radix; NaN when there is none or the
+// radix is outside 2..36 (0 stands for 10).
+double parseInt(std::u16string_view text, int32_t radix = 0);
+// The runtime's global parseFloat: the longest decimal literal (or "Infinity") after leading
+// white space; NaN when there is none. Hexadecimal is not read ("0x1F" gives 0).
+double parseFloat(std::u16string_view text);
+
 int32_t toInt32(double value);
 uint32_t toUint32(double value);
 

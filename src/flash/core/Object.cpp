@@ -6,18 +6,63 @@
 #include "flash/core/Error.h"
 #include "flash/core/Function.h"
 #include "flash/core/Registration.h"
+#include "flash/core/TextMap.h"
 
 namespace flash {
+
+// Dynamic properties in insertion order; objects used as maps get a hash index once they grow,
+// so that access by name stays constant-time.
+struct Object::DynamicTable {
+    static constexpr size_t kIndexFrom = 8;
+    std::vector<DynamicEntry> entries;
+    TextMap<size_t> index;
+
+    const DynamicEntry* find(std::u16string_view name) const {
+        if (!index.empty()) {
+            auto it = index.find(name);
+            return it == index.end() ? nullptr : &entries[it->second];
+        }
+        for (const auto& e : entries)
+            if (e.first == name) return &e;
+        return nullptr;
+    }
+    void reindex() {
+        index.clear();
+        if (entries.size() < kIndexFrom) return;
+        index.reserve(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].first, i);
+    }
+    void set(std::u16string_view name, const Value& value) {
+        if (auto* e = const_cast<DynamicEntry*>(find(name))) {
+            e->second = value;
+            return;
+        }
+        entries.emplace_back(std::u16string(name), value);
+        if (!index.empty())
+            index.emplace(entries.back().first, entries.size() - 1);
+        else if (entries.size() >= kIndexFrom)
+            reindex();
+    }
+    bool erase(std::u16string_view name) {
+        auto it = std::find_if(entries.begin(), entries.end(), [&](const DynamicEntry& e) { return e.first == name; });
+        if (it == entries.end()) return false;
+        entries.erase(it);
+        if (!index.empty()) reindex();
+        return true;
+    }
+};
+
+Object::Object() = default;
 
 Object::Object(const Object& other)
     : std::enable_shared_from_this<Object>(other),
       class_(other.class_),
-      dynamic_(other.dynamic_ ? std::make_unique<std::vector<DynamicEntry>>(*other.dynamic_) : nullptr) {}
+      dynamic_(other.dynamic_ ? std::make_unique<DynamicTable>(*other.dynamic_) : nullptr) {}
 
 Object& Object::operator=(const Object& other) {
     if (this != &other) {
         class_ = other.class_;
-        dynamic_ = other.dynamic_ ? std::make_unique<std::vector<DynamicEntry>>(*other.dynamic_) : nullptr;
+        dynamic_ = other.dynamic_ ? std::make_unique<DynamicTable>(*other.dynamic_) : nullptr;
     }
     return *this;
 }
@@ -34,7 +79,8 @@ void Object::Construction::finish(Object& object, const ClassInfo* asClass) {
 
 const ClassInfo& Object::classInfo() const {
     if (class_) return *class_;
-    if (const ClassInfo* c = ClassInfo::forType(typeid(*this), this)) return *c;
+    if (typeClass_) return *typeClass_;
+    if (const ClassInfo* c = ClassInfo::forType(typeid(*this), this)) return *(typeClass_ = c);
     return ClassInfo::objectClass();
 }
 
@@ -101,11 +147,7 @@ bool Object::hasProperty(std::u16string_view name) const {
 }
 
 bool Object::deleteProperty(std::u16string_view name) {
-    if (!dynamic_) return false;
-    auto it = std::find_if(dynamic_->begin(), dynamic_->end(), [&](const DynamicEntry& e) { return e.first == name; });
-    if (it == dynamic_->end()) return false;
-    dynamic_->erase(it);
-    return true;
+    return dynamic_ && dynamic_->erase(name);
 }
 
 Value Object::callProperty(std::u16string_view name, std::span<const Value> args) {
@@ -124,25 +166,18 @@ Value Object::callProperty(std::u16string_view name, std::span<const Value> args
 
 const std::vector<Object::DynamicEntry>& Object::dynamicProperties() const {
     static const std::vector<DynamicEntry> none;
-    return dynamic_ ? *dynamic_ : none;
+    return dynamic_ ? dynamic_->entries : none;
 }
 
 const Value* Object::findDynamic(std::u16string_view name) const {
     if (!dynamic_) return nullptr;
-    for (const auto& e : *dynamic_)
-        if (e.first == name) return &e.second;
-    return nullptr;
+    const DynamicEntry* e = dynamic_->find(name);
+    return e ? &e->second : nullptr;
 }
 
 void Object::setDynamic(std::u16string_view name, const Value& value) {
-    if (!dynamic_) dynamic_ = std::make_unique<std::vector<DynamicEntry>>();
-    for (auto& e : *dynamic_) {
-        if (e.first == name) {
-            e.second = value;
-            return;
-        }
-    }
-    dynamic_->emplace_back(std::u16string(name), value);
+    if (!dynamic_) dynamic_ = std::make_unique<DynamicTable>();
+    dynamic_->set(name, value);
 }
 
 Value Object::valueOf() {

@@ -15,7 +15,7 @@ class ClassInfo;
 
 class Object : public std::enable_shared_from_this<Object> {
 public:
-    Object() = default;
+    Object();
     // A copy takes the dynamic properties and the class, never the identity (life token).
     Object(const Object& other);
     Object& operator=(const Object& other);
@@ -71,8 +71,12 @@ protected:
 private:
     friend struct Construction;
 
+    struct DynamicTable;
+
     std::shared_ptr<const ClassInfo> class_;
-    std::unique_ptr<std::vector<DynamicEntry>> dynamic_;
+    // The record found for the C++ type, remembered: every access by name asks for it.
+    mutable const ClassInfo* typeClass_ = nullptr;
+    std::unique_ptr<DynamicTable> dynamic_;
     mutable std::shared_ptr<char> life_;
 };
 

@@ -9,13 +9,14 @@
 #include "flash/core/Utf8.h"
 #include "flash/events/Event.h"
 #include "flash/events/EventDispatcher.h"
+#include "flash/events/UncaughtErrorEvent.h"
 
 namespace flash {
 namespace {
 Player* currentPlayer = nullptr;
 constexpr double kNever = std::numeric_limits<double>::infinity();
 
-void defaultUncaught(std::exception_ptr error, std::weak_ptr<Object>) {
+void printUncaught(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -27,8 +28,8 @@ void defaultUncaught(std::exception_ptr error, std::weak_ptr<Object>) {
 }  // namespace
 
 Player::Player(Clock clock, double frameRate)
-    : clock_(clock), frameRate_(frameRate), start_(std::chrono::steady_clock::now()), uncaught_(defaultUncaught),
-      previous_(currentPlayer) {
+    : clock_(clock), frameRate_(frameRate), start_(std::chrono::steady_clock::now()), previous_(currentPlayer) {
+    uncaught_ = [this](std::exception_ptr error, std::weak_ptr<Object>) { defaultUncaught(error); };
     setFrameRate(frameRate);
     nextFrameAt_ = frameInterval();
     currentPlayer = this;
@@ -36,6 +37,29 @@ Player::Player(Clock clock, double frameRate)
 
 Player::~Player() {
     if (currentPlayer == this) currentPlayer = previous_;
+    // Callbacks may own objects that cancel their timers when they die: let them see a dead
+    // player, and destroy the callbacks outside the live table.
+    alive_.reset();
+    auto doomed = std::move(timers_);
+    timers_.clear();
+    due_.clear();
+    doomed.clear();
+    tasks_.clear();
+}
+
+events::UncaughtErrorEvents& Player::uncaughtErrorEvents() {
+    if (!uncaughtEvents_) uncaughtEvents_ = std::make_shared<events::UncaughtErrorEvents>();
+    return *uncaughtEvents_;
+}
+
+void Player::defaultUncaught(std::exception_ptr error) {
+    bool handled = false;
+    if (uncaughtEvents_ && uncaughtEvents_->hasEventListener(events::UncaughtErrorEvent::UNCAUGHT_ERROR)) {
+        auto keep = uncaughtEvents_;
+        events::UncaughtErrorEvent event(events::UncaughtErrorEvent::UNCAUGHT_ERROR, true, true, error);
+        handled = !keep->dispatchEvent(event);
+    }
+    if (!handled) printUncaught(error);
 }
 
 Player& Player::current() {
@@ -68,15 +92,25 @@ void Player::syncRealTime() {
 uint32_t Player::schedule(double delayMs, std::function<void()> fn, bool repeating) {
     if (!(delayMs >= 0)) delayMs = 0;
     syncRealTime();
-    uint32_t id = nextTimerId_++;
-    if (nextTimerId_ == 0) nextTimerId_ = 1;
+    uint32_t id;
+    do {  // ids are never 0; after a wrap, ids still in use are skipped
+        id = nextTimerId_++;
+        if (nextTimerId_ == 0) nextTimerId_ = 1;
+    } while (timers_.count(id));
     const double interval = repeating ? std::max(delayMs, 1.0) : delayMs;
-    timers_[id] = Timer{now_ + interval, interval, repeating, timerSeq_++, std::move(fn)};
+    const uint64_t seq = timerSeq_++;
+    timers_.emplace(id, Timer{now_ + interval, interval, repeating, seq, std::move(fn)});
+    due_.emplace(now_ + interval, seq, id);
     return id;
 }
 
 void Player::cancel(uint32_t id) {
-    timers_.erase(id);
+    auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    due_.erase(DueKey{it->second.due, it->second.seq, id});
+    // The callback may own the object that asked: destroy it after the table is consistent.
+    auto doomed = std::move(it->second.fn);
+    timers_.erase(it);
 }
 
 bool Player::isScheduled(uint32_t id) const {
@@ -118,7 +152,7 @@ void Player::reportUncaught(std::exception_ptr error, std::weak_ptr<Object> orig
     try {
         uncaught_(error, std::move(origin));
     } catch (...) {
-        defaultUncaught(std::current_exception(), {});
+        printUncaught(std::current_exception());
     }
 }
 
@@ -174,37 +208,33 @@ void Player::deliverTasks() {
 }
 
 double Player::nextTimerDue() const {
-    double due = kNever;
-    for (const auto& [id, t] : timers_) due = std::min(due, t.due);
-    return due;
+    return due_.empty() ? kNever : std::get<0>(*due_.begin());
 }
 
 void Player::fireDueTimers() {
     syncRealTime();
+    // Timers set or re-armed while firing wait for the next idle phase.
     const uint64_t startSeq = timerSeq_;
     for (;;) {
-        auto best = timers_.end();
-        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-            const Timer& t = it->second;
-            if (t.due > now_ || t.seq >= startSeq) continue;
-            if (best == timers_.end() || t.due < best->second.due ||
-                (t.due == best->second.due && t.seq < best->second.seq))
-                best = it;
-        }
-        if (best == timers_.end()) return;
-        const uint32_t id = best->first;
+        auto pick = due_.begin();
+        while (pick != due_.end() && std::get<0>(*pick) <= now_ && std::get<1>(*pick) >= startSeq) ++pick;
+        if (pick == due_.end() || std::get<0>(*pick) > now_) return;
+        const uint32_t id = std::get<2>(*pick);
+        due_.erase(pick);
+        auto it = timers_.find(id);
+        if (it == timers_.end()) continue;
         std::function<void()> fn;
-        if (best->second.repeating) {
-            Timer& t = best->second;
+        Timer& t = it->second;
+        if (t.repeating) {
             t.due = std::max(t.due + t.interval, now_);
             if (t.due <= now_) t.due = now_ + t.interval;
             t.seq = timerSeq_++;
+            due_.emplace(t.due, t.seq, id);
             fn = t.fn;
         } else {
-            fn = std::move(best->second.fn);
-            timers_.erase(best);
+            fn = std::move(t.fn);
+            timers_.erase(it);
         }
-        (void)id;
         guard(fn);
     }
 }

@@ -5,13 +5,18 @@
 #include <deque>
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
-#include <queue>
+#include <set>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "flash/core/Object.h"
+
+namespace flash::events {
+class UncaughtErrorEvents;
+}
 
 namespace flash {
 
@@ -48,6 +53,8 @@ public:
     // The running player; IllegalOperationError when there is none.
     static Player& current();
     static Player* currentOrNull();
+    // Expires when this player is destroyed: holders of a Player* check it before calling back.
+    std::weak_ptr<void> lifeToken() const { return alive_; }
 
     Clock clock() const { return clock_; }
     double frameRate() const { return frameRate_; }
@@ -94,7 +101,11 @@ public:
     void quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
+    // By default an uncaught error goes out as "uncaughtError" on uncaughtErrorEvents(), and is
+    // written to stderr unless a listener prevents the default. A movie loader installs its own
+    // handler to route errors to the movie that owns the handler.
     void setUncaughtHandler(UncaughtHandler handler) { uncaught_ = std::move(handler); }
+    events::UncaughtErrorEvents& uncaughtErrorEvents();
     // Runs fn; an exception that escapes it is reported as uncaught and the loop goes on.
     void guard(const std::function<void()>& fn, std::weak_ptr<Object> origin = {});
     void reportUncaught(std::exception_ptr error, std::weak_ptr<Object> origin);
@@ -107,6 +118,8 @@ private:
         uint64_t seq;
         std::function<void()> fn;
     };
+    // Timers by due time, then by scheduling order.
+    using DueKey = std::tuple<double, uint64_t, uint32_t>;
     struct Task {
         std::function<void()> fn;
         std::weak_ptr<Object> origin;
@@ -114,6 +127,7 @@ private:
 
     double frameInterval() const { return 1000.0 / frameRate_; }
     double nextTimerDue() const;
+    void defaultUncaught(std::exception_ptr error);
     bool ioBusy() const;
     void pollIo(int waitMs);
     void deliverTasks();
@@ -129,7 +143,8 @@ private:
     uint64_t frames_ = 0;
     uint32_t nextTimerId_ = 1;
     uint64_t timerSeq_ = 0;
-    std::map<uint32_t, Timer> timers_;
+    std::unordered_map<uint32_t, Timer> timers_;
+    std::set<DueKey> due_;
     std::deque<Task> tasks_;
     std::vector<IoSource*> io_;
     std::vector<FrameHandler*> frameHandlers_;
@@ -139,6 +154,8 @@ private:
     std::chrono::steady_clock::time_point start_;
     UncaughtHandler uncaught_;
     Player* previous_ = nullptr;
+    std::shared_ptr<events::UncaughtErrorEvents> uncaughtEvents_;
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
     std::shared_ptr<Object> stage_;  // last: it goes first, while the loop's lists still exist
 };
 

@@ -123,6 +123,19 @@ public:
         return *this;
     }
 
+    // A constructor that takes its arguments as they come: `required` or more, at most `params`
+    // (any number when `params` is negative), as the runtime's Array(...) does.
+    Registration& rawConstructor(size_t required, int params,
+                                 std::function<std::shared_ptr<T>(std::span<const Value>, const ClassInfo*)> make) {
+        const size_t count = params < 0 ? required : static_cast<size_t>(params);
+        cls_->setConstructor(
+            [make = std::move(make)](std::span<const Value> args, const ClassInfo* as) -> std::shared_ptr<Object> {
+                return make(args, as);
+            },
+            std::vector<TypeNameFn>(count, typeNameFn<Value>()), required, params < 0);
+        return *this;
+    }
+
     Registration& noConstructor() {
         cls_->setConstructor(nullptr, {}, 0);
         return *this;

@@ -47,13 +47,14 @@ std::shared_ptr<Stage> Stage::current() {
     return s;
 }
 
-Stage::Stage(Player& player) : player_(&player), input_(std::make_unique<StageInput>(*this)) {
+Stage::Stage(Player& player)
+    : player_(&player), playerAlive_(player.lifeToken()), input_(std::make_unique<StageInput>(*this)) {
     setName(u"");
 }
 
 Stage::~Stage() {
-    // While its player runs, the stage leaves the frame phases; a player going away takes its lists along.
-    if (Player::currentOrNull() == player_) player_->removeFrameHandler(this);
+    // A player that is going away takes its lists along.
+    if (!playerAlive_.expired()) player_->removeFrameHandler(this);
 }
 
 int32_t Stage::stageWidth() const {
@@ -168,11 +169,11 @@ void Stage::setQuality(const std::u16string& v) {
 }
 
 double Stage::frameRate() const {
-    return player_->frameRate();
+    return playerAlive_.expired() ? 0 : player_->frameRate();
 }
 
 void Stage::setFrameRate(double fps) {
-    player_->setFrameRate(fps);
+    if (!playerAlive_.expired()) player_->setFrameRate(fps);
 }
 
 void Stage::setDisplayState(const std::u16string& v) {
@@ -188,7 +189,7 @@ void Stage::setDisplayState(const std::u16string& v) {
 }
 
 void Stage::invalidate() {
-    player_->invalidate();
+    if (!playerAlive_.expired()) player_->invalidate();
 }
 
 std::shared_ptr<InteractiveObject> Stage::focus() const {

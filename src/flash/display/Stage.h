@@ -84,6 +84,7 @@ public:
 
 private:
     Player* player_;
+    std::weak_ptr<void> playerAlive_;
     std::unique_ptr<StageInput> input_;
     int32_t movieWidth_ = 0, movieHeight_ = 0;
     int32_t surfaceWidth_ = 0, surfaceHeight_ = 0;

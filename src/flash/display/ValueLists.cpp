@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "flash/core/ClassInfo.h"
-#include "flash/core/NativeLibrary.h"
+#include "flash/core/Array.h"
 #include "flash/core/NumberText.h"
 #include "flash/core/Object.h"
 
@@ -17,6 +16,7 @@ std::vector<Value> valuesOf(const Value& list) {
     std::vector<Value> out;
     auto object = list.toObject();
     if (!object) return out;
+    if (auto* array = dynamic_cast<Array*>(object.get())) return array->items();
     const double length = object->getProperty(u"length").toNumber();
     if (!(length > 0)) return out;
     const auto count = static_cast<size_t>(std::min(std::floor(length), kMaxElements));
@@ -32,15 +32,7 @@ std::vector<double> numbersOf(const Value& list) {
 }
 
 Value arrayOf(const std::vector<Value>& items) {
-    if (auto cls = NativeLibrary::named(NativeLibrary::RUNTIME).find(u"Array")) {
-        auto array = cls->construct();
-        for (const Value& v : items) array->callProperty(u"push", std::span<const Value>(&v, 1));
-        return array;
-    }
-    auto object = newObject();
-    for (size_t i = 0; i < items.size(); ++i) object->setDynamic(intToString(static_cast<int64_t>(i)), items[i]);
-    object->setDynamic(u"length", Value(static_cast<int32_t>(items.size())));
-    return object;
+    return create<Array>(items);
 }
 
 Value arrayOfNumbers(const std::vector<double>& items) {

@@ -1,5 +1,5 @@
-// Lists handed to and from code that works by name: any object with a "length" and indexed
-// elements reads as a list, and lists go out as the runtime's Array.
+// Lists handed to and from code that works by name: an Array, or any object with a "length" and
+// indexed elements, reads as a list; lists go out as Arrays.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -11,7 +11,6 @@ namespace flash::display {
 // The elements of an array-like value; null, undefined and non-objects give none.
 std::vector<Value> valuesOf(const Value& list);
 std::vector<double> numbersOf(const Value& list);
-// A new runtime Array holding the items (a plain indexed object while no Array class is registered).
 Value arrayOf(const std::vector<Value>& items);
 Value arrayOfNumbers(const std::vector<double>& items);
 

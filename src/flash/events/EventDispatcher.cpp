@@ -185,19 +185,34 @@ bool EventDispatcher::dispatchEvent(Event& event) {
     event.dispatched_ = true;
     event.target_ = this;
 
-    // Hold the whole flow alive: a listener may remove objects from the tree.
-    std::vector<std::shared_ptr<Object>> keep;
-    std::vector<EventDispatcher*> ancestors;
-    keep.push_back(weak_from_this().lock());
-    for (EventDispatcher* p = eventParent(); p; p = p->eventParent()) {
-        ancestors.push_back(p);
-        keep.push_back(p->weak_from_this().lock());
-    }
+    // Hold the whole flow alive: a listener may remove objects from the tree. Short chains (the
+    // usual case) stay off the heap.
+    constexpr size_t kInline = 16;
+    std::array<std::shared_ptr<Object>, kInline> keepInline;
+    std::array<EventDispatcher*, kInline> flowInline;
+    std::vector<std::shared_ptr<Object>> keepMore;
+    std::vector<EventDispatcher*> flowMore;
+    size_t count = 0;
+    auto hold = [&](EventDispatcher* d) {
+        if (count < kInline) {
+            keepInline[count] = d->weak_from_this().lock();
+            flowInline[count] = d;
+        } else {
+            if (flowMore.empty()) flowMore.assign(flowInline.begin(), flowInline.end());
+            keepMore.push_back(d->weak_from_this().lock());
+            flowMore.push_back(d);
+        }
+        ++count;
+    };
+    hold(this);
+    for (EventDispatcher* p = eventParent(); p; p = p->eventParent()) hold(p);
+    EventDispatcher* const* flow = count <= kInline ? flowInline.data() : flowMore.data();
+    // flow[0] is the target, flow[1..] its ancestors from the nearest up.
 
     event.phase_ = EventPhase::Capturing;
-    for (auto it = ancestors.rbegin(); it != ancestors.rend() && !event.isPropagationStopped(); ++it) {
-        event.currentTarget_ = *it;
-        (*it)->invoke(event, true);
+    for (size_t i = count; i-- > 1 && !event.isPropagationStopped();) {
+        event.currentTarget_ = flow[i];
+        flow[i]->invoke(event, true);
     }
     if (!event.isPropagationStopped()) {
         event.phase_ = EventPhase::AtTarget;
@@ -206,10 +221,9 @@ bool EventDispatcher::dispatchEvent(Event& event) {
     }
     if (event.bubbles()) {
         event.phase_ = EventPhase::Bubbling;
-        for (auto* p : ancestors) {
-            if (event.isPropagationStopped()) break;
-            event.currentTarget_ = p;
-            p->invoke(event, false);
+        for (size_t i = 1; i < count && !event.isPropagationStopped(); ++i) {
+            event.currentTarget_ = flow[i];
+            flow[i]->invoke(event, false);
         }
     }
     event.phase_ = EventPhase::None;

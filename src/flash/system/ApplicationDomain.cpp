@@ -15,7 +15,7 @@ std::shared_ptr<ApplicationDomain>& current() {
 ApplicationDomain::ApplicationDomain(std::shared_ptr<ApplicationDomain> parent)
     : parent_(parent ? std::move(parent) : systemDomain()) {}
 
-ApplicationDomain::ApplicationDomain(SystemTag) {
+ApplicationDomain::ApplicationDomain(SystemTag) : system_(true) {
     if (const auto* runtime = NativeLibrary::find(NativeLibrary::RUNTIME)) bind(*runtime);
 }
 
@@ -32,11 +32,23 @@ void ApplicationDomain::setCurrentDomain(std::shared_ptr<ApplicationDomain> doma
     current() = std::move(domain);
 }
 
+std::shared_ptr<ClassInfo> ApplicationDomain::findHere(std::u16string_view name) const {
+    if (auto it = classes_.find(name); it != classes_.end()) return it->second;
+    // The system domain also answers runtime classes registered after it was made.
+    if (system_)
+        if (const auto* runtime = NativeLibrary::find(NativeLibrary::RUNTIME)) return runtime->find(name);
+    return nullptr;
+}
+
 std::shared_ptr<ClassInfo> ApplicationDomain::findDefinition(std::u16string_view name) const {
+    if (const auto sep = name.find(u"::"); sep != std::u16string_view::npos) {
+        std::u16string dotted(name.substr(0, sep));
+        dotted.append(u".").append(name.substr(sep + 2));
+        return findDefinition(dotted);
+    }
     if (parent_)
         if (auto c = parent_->findDefinition(name)) return c;
-    auto it = classes_.find(std::u16string(name));
-    return it == classes_.end() ? nullptr : it->second;
+    return findHere(name);
 }
 
 bool ApplicationDomain::hasDefinition(std::u16string_view name) const {

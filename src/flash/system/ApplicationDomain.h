@@ -8,6 +8,7 @@
 
 #include "flash/core/ClassInfo.h"
 #include "flash/core/Object.h"
+#include "flash/core/TextMap.h"
 
 namespace flash {
 class NativeLibrary;
@@ -28,7 +29,8 @@ public:
 
     std::shared_ptr<ApplicationDomain> parentDomain() const { return parent_; }
 
-    // Lookups search the parent chain first, as the runtime does.
+    // Lookups search the parent chain first, as the runtime does. Names are full dotted names;
+    // the qualified form "pkg::Name" is accepted too.
     bool hasDefinition(std::u16string_view name) const;
     // Unregistered name -> ReferenceError naming it.
     std::shared_ptr<ClassInfo> getDefinition(std::u16string_view name) const;
@@ -47,8 +49,11 @@ private:
     struct SystemTag {};
     explicit ApplicationDomain(SystemTag);
 
+    std::shared_ptr<ClassInfo> findHere(std::u16string_view name) const;
+
     std::shared_ptr<ApplicationDomain> parent_;
-    std::unordered_map<std::u16string, std::shared_ptr<ClassInfo>> classes_;
+    bool system_ = false;
+    TextMap<std::shared_ptr<ClassInfo>> classes_;
     std::vector<std::u16string> order_;
 };
 

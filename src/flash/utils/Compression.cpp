@@ -1,11 +1,13 @@
 #include "flash/utils/Compression.h"
 
+#include <libdeflate.h>
 #include <lzma.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "flash/core/Error.h"
 
@@ -18,9 +20,44 @@ namespace {
 
 constexpr uint64_t kLzmaMemoryLimit = uint64_t(256) << 20;
 
+[[noreturn]] void tooLarge() {
+    throw IOError(u"Error #2058: There was an error decompressing the data (output too large).", 2058);
+}
+
+// A whole, well-formed stream in one call: libdeflate is much faster than zlib's streaming
+// inflate but needs the output room up front, so the room grows until the stream fits or the
+// cap is reached.
+Bytes inflateWhole(std::span<const uint8_t> data, Wrapper wrapper, size_t cap) {
+    struct Decompressor {
+        libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+        ~Decompressor() { libdeflate_free_decompressor(d); }
+    } dec;
+    if (!dec.d) throw std::bad_alloc();
+    size_t room = std::min(cap, std::max<size_t>(data.size() * 4, 4096));
+    Bytes out;
+    for (;;) {
+        out.resize(room);
+        size_t produced = 0;
+        const libdeflate_result rc =
+            wrapper == Wrapper::Zlib
+                ? libdeflate_zlib_decompress_ex(dec.d, data.data(), data.size(), out.data(), out.size(), nullptr, &produced)
+                : libdeflate_deflate_decompress_ex(dec.d, data.data(), data.size(), out.data(), out.size(), nullptr,
+                                                   &produced);
+        if (rc == LIBDEFLATE_SUCCESS) {
+            out.resize(produced);
+            if (out.capacity() - produced > produced / 4) out.shrink_to_fit();
+            return out;
+        }
+        if (rc != LIBDEFLATE_INSUFFICIENT_SPACE) fail();
+        if (room >= cap) tooLarge();
+        room = room > cap / 2 ? cap : room * 2;
+    }
+}
+
 }  // namespace
 
 Bytes inflate(std::span<const uint8_t> data, Wrapper wrapper, size_t cap, Truncation truncation, size_t* consumed) {
+    if (truncation == Truncation::Reject && !consumed) return inflateWhole(data, wrapper, cap);
     z_stream zs{};
     if (inflateInit2(&zs, wrapper == Wrapper::Zlib ? 15 : -15) != Z_OK) fail();
     Bytes out;
@@ -43,7 +80,7 @@ Bytes inflate(std::span<const uint8_t> data, Wrapper wrapper, size_t cap, Trunca
                 rc = ::inflate(&zs, Z_NO_FLUSH);
                 if (rc == Z_STREAM_END && zs.avail_out == 1) break;
                 inflateEnd(&zs);
-                throw IOError(u"Error #2058: There was an error decompressing the data (output too large).", 2058);
+                tooLarge();
             }
             out.resize(std::min(cap, out.size() * 2));
         }
@@ -94,7 +131,7 @@ Bytes lzmaRun(lzma_stream& strm, std::span<const uint8_t> input, size_t cap, Tru
         if (strm.total_out == out.size()) {
             if (out.size() >= cap) {
                 lzma_end(&strm);
-                throw IOError(u"Error #2058: There was an error decompressing the data (output too large).", 2058);
+                tooLarge();
             }
             out.resize(std::min(cap, out.size() * 2));
         }
@@ -118,8 +155,7 @@ Bytes lzmaDecodeAlone(std::span<const uint8_t> stream, size_t cap, Truncation tr
     if (stream.size() < 13) fail();
     uint64_t size = 0;
     for (int i = 0; i < 8; ++i) size |= uint64_t(stream[5 + i]) << (8 * i);
-    if (size != UINT64_MAX && size > cap)
-        throw IOError(u"Error #2058: There was an error decompressing the data (output too large).", 2058);
+    if (size != UINT64_MAX && size > cap) tooLarge();
     lzma_stream strm = LZMA_STREAM_INIT;
     if (lzma_alone_decoder(&strm, kLzmaMemoryLimit) != LZMA_OK) fail();
     return lzmaRun(strm, stream, cap, truncation);

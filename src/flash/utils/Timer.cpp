@@ -20,8 +20,7 @@ Timer::Timer(double delay, int32_t repeatCount) : delay_(delay), repeatCount_(re
 }
 
 Timer::~Timer() {
-    if (id_)
-        if (auto* p = Player::currentOrNull()) p->cancel(id_);
+    if (id_ && !playerAlive_.expired()) player_->cancel(id_);
 }
 
 void Timer::setDelay(double delay) {
@@ -39,8 +38,16 @@ void Timer::setRepeatCount(int32_t count) {
 }
 
 void Timer::arm() {
+    Player& player = Player::current();
+    player_ = &player;
+    playerAlive_ = player.lifeToken();
+    if (auto self = std::dynamic_pointer_cast<Timer>(weak_from_this().lock())) {
+        id_ = player.schedule(delay_, [self] { self->tick(); }, true);
+        return;
+    }
+    // A timer that no shared_ptr owns cannot be kept alive; it fires while it exists.
     std::weak_ptr<void> alive = lifeToken();
-    id_ = Player::current().schedule(delay_, [this, alive] {
+    id_ = player.schedule(delay_, [this, alive] {
         if (!alive.expired()) tick();
     }, true);
 }
@@ -51,8 +58,11 @@ void Timer::start() {
 
 void Timer::stop() {
     if (!id_) return;
-    Player::current().cancel(id_);
+    const uint32_t id = id_;
     id_ = 0;
+    // Cancelling drops the player's hold on this timer: keep it alive until stop returns.
+    auto keep = weak_from_this().lock();
+    if (!playerAlive_.expired()) player_->cancel(id);
 }
 
 void Timer::reset() {

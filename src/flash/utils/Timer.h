@@ -1,8 +1,13 @@
 // A repeating timer on the player's clock: "timer" every delay ms, "timerComplete" after repeatCount.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "flash/events/EventDispatcher.h"
+
+namespace flash {
+class Player;
+}
 
 namespace flash::utils {
 
@@ -19,6 +24,8 @@ public:
     int32_t currentCount() const { return currentCount_; }
     bool running() const { return id_ != 0; }
 
+    // A running timer is kept alive by the player until it stops, as in the runtime: a timer
+    // that nothing else refers to still fires.
     void start();
     void stop();
     void reset();
@@ -31,6 +38,8 @@ private:
     int32_t repeatCount_;
     int32_t currentCount_ = 0;
     uint32_t id_ = 0;
+    Player* player_ = nullptr;
+    std::weak_ptr<void> playerAlive_;
 };
 
 }  // namespace flash::utils

@@ -5,6 +5,11 @@
 #include "flash/events/TimerEvent.h"
 #include "flash/utils/Timer.h"
 #include "flash/utils/Timing.h"
+#include "flash/events/UncaughtErrorEvent.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 using flash::Player;
 using flash::events::Event;
@@ -86,4 +91,81 @@ TEST(Player, UncaughtErrorsDoNotEndTheLoop) {
     player.advance(10);
     EXPECT_EQ(reported, 1);
     EXPECT_EQ(after, 1);
+}
+
+TEST(Player, ManyTimersFireInDueThenSchedulingOrder) {
+    Player player;
+    std::vector<int> fired;
+    std::vector<std::pair<int, int>> expected;  // (delay, scheduling index)
+    for (int i = 0; i < 300; ++i) {
+        const int delay = (i * 37) % 50;  // many equal delays, scheduled out of order
+        expected.emplace_back(delay, i);
+        flash::utils::setTimeout([&fired, i] { fired.push_back(i); }, delay);
+    }
+    std::sort(expected.begin(), expected.end());
+    player.advance(100);
+    ASSERT_EQ(fired.size(), expected.size());
+    for (size_t k = 0; k < fired.size(); ++k) EXPECT_EQ(fired[k], expected[k].second) << k;
+}
+
+TEST(Player, RunningTimerThatNothingHoldsKeepsFiringUntilStopped) {
+    Player player;
+    int ticks = 0;
+    std::weak_ptr<flash::utils::Timer> weak;
+    {
+        auto timer = flash::create<flash::utils::Timer>(10);
+        timer->addEventListener(flash::events::TimerEvent::TIMER, [&](Event& e) {
+            if (++ticks == 3) e.targetAs<flash::utils::Timer>()->stop();
+        });
+        timer->start();
+        weak = timer;
+    }
+    player.advance(100);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_TRUE(weak.expired());  // released by the player once stopped
+}
+
+TEST(Player, TimerOutlivingItsPlayerIsHarmless) {
+    auto timer = flash::create<flash::utils::Timer>(10);
+    {
+        Player player;
+        timer->start();
+        Player other;  // a newer player must not be asked to cancel the first one's timer
+        (void)other;
+    }
+    timer.reset();
+    Player later;
+    later.advance(50);
+}
+
+TEST(Player, UncaughtErrorsGoOutAsEventsAndPreventDefaultSilencesThem) {
+    Player player;
+    std::vector<std::u16string> texts;
+    player.uncaughtErrorEvents().addEventListener(
+        flash::events::UncaughtErrorEvent::UNCAUGHT_ERROR, [&](Event& e) {
+            texts.push_back(static_cast<flash::events::UncaughtErrorEvent&>(e).errorText());
+            e.preventDefault();
+        });
+    flash::utils::setTimeout([] { throw flash::TypeError(u"Error #1009: null", 1009); }, 1);
+    flash::utils::setTimeout([] { throw std::runtime_error("plain"); }, 2);
+    player.advance(10);
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"TypeError: Error #1009: null", u"Error: plain"}));
+}
+
+TEST(Player, TimerDelayChangeRestartsAndResetClearsTheCount) {
+    Player player;
+    auto timer = flash::create<flash::utils::Timer>(100);
+    std::vector<double> at;
+    timer->addEventListener(flash::events::TimerEvent::TIMER, [&](Event&) { at.push_back(player.timeMs()); });
+    timer->start();
+    player.advance(150);
+    timer->setDelay(30);  // restarts from now: next ticks at 180 and 210
+    player.advance(70);
+    EXPECT_EQ(at, (std::vector<double>{100, 180, 210}));
+    EXPECT_EQ(timer->currentCount(), 3);
+    timer->setRepeatCount(2);  // already past it: the timer stops
+    EXPECT_FALSE(timer->running());
+    timer->reset();
+    EXPECT_EQ(timer->currentCount(), 0);
+    EXPECT_THROW(timer->setDelay(std::numeric_limits<double>::infinity()), flash::RangeError);
 }

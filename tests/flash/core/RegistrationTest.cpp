@@ -161,6 +161,7 @@ TEST(ApplicationDomain, LookupAndFirstDefinitionWins) {
         EXPECT_EQ(e.message(), u"Error #1065: Variable test.reg.Missing is not defined.");
     }
     EXPECT_EQ(child->baseNameOf(u"test.reg.SubWidget"), u"test.reg.Widget");
+    EXPECT_EQ(child->getDefinition(u"test.reg::Widget"), child->getDefinition(u"test.reg.Widget"));
     auto impostor = std::make_shared<flash::ClassInfo>(u"test.reg.Widget", u"Object", "elsewhere");
     EXPECT_FALSE(child->define(impostor));
     EXPECT_NE(child->getDefinition(u"test.reg.Widget"), impostor);

@@ -48,7 +48,12 @@ TEST(Value, TextToNumberFollowsToNumber) {
                                            {u"+.5", 0.5},
                                            {u"5.", 5},
                                            {u"Infinity", std::numeric_limits<double>::infinity()},
-                                           {u"-Infinity", -std::numeric_limits<double>::infinity()}})
+                                           {u"-Infinity", -std::numeric_limits<double>::infinity()},
+                                           {u"1e400", std::numeric_limits<double>::infinity()},
+                                           {u"-1e400", -std::numeric_limits<double>::infinity()},
+                                           {u"1e-400", 0},
+                                           {u"0.1", 0.1},
+                                           {u"2.2250738585072014e-308", 2.2250738585072014e-308}})
         EXPECT_EQ(flash::stringToNumber(c.in), c.out) << std::string(c.in.begin(), c.in.end());
     for (const auto* bad : {u"abc", u"1e", u"0x", u"0xG", u"12px", u".", u"--1", u"-0x10", u"inf", u"nan"})
         EXPECT_TRUE(std::isnan(flash::stringToNumber(bad))) << std::string(bad, bad + std::char_traits<char16_t>::length(bad));
@@ -91,4 +96,23 @@ TEST(Value, Equality) {
     auto o = flash::newObject();
     EXPECT_TRUE(Value(o) == Value(o));
     EXPECT_FALSE(Value(o) == Value(flash::newObject()));
+}
+
+TEST(Value, DynamicPropertiesKeepInsertionOrderAsTheyGrowAndShrink) {
+    auto o = flash::newObject();
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back(u"k" + flash::intToString(i));
+        o->setDynamic(names.back(), Value(i));
+    }
+    o->setDynamic(u"k3", Value(u"again"));  // an update keeps the key's place
+    EXPECT_TRUE(o->deleteProperty(u"k0"));
+    EXPECT_FALSE(o->deleteProperty(u"k0"));
+    names.erase(names.begin());
+    std::vector<std::u16string> seen;
+    for (const auto& [k, v] : o->dynamicProperties()) seen.push_back(k);
+    EXPECT_EQ(seen, names);
+    EXPECT_EQ(o->getProperty(u"k3").toString(), u"again");
+    EXPECT_EQ(o->getProperty(u"k39").toInt32(), 39);
+    EXPECT_TRUE(o->getProperty(u"k0").isUndefined());
 }

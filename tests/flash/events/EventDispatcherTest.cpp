@@ -136,3 +136,21 @@ TEST(EventDispatcher, ListenerErrorsReachTheUncaughtHandlerWithTheirOwner) {
     EXPECT_EQ(reported, 3);
     EXPECT_EQ(origin, target);
 }
+
+TEST(EventDispatcher, LongParentChainsGoThroughEveryPhaseInOrder) {
+    // Longer than the inline flow storage, so the spill-over path is taken too.
+    std::vector<std::shared_ptr<Node>> chain{std::make_shared<Node>("n0")};
+    for (int i = 1; i < 20; ++i) chain.push_back(std::make_shared<Node>("n" + std::to_string(i), chain.back().get()));
+    Recorder r;
+    for (auto& n : chain) {
+        n->addEventListener(u"b", &r, &Recorder::onEvent, true);
+        n->addEventListener(u"b", &r, &Recorder::onEvent, false);
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < 19; ++i) expected.push_back("n" + std::to_string(i) + ":1");
+    expected.push_back("n19:2");
+    for (int i = 18; i >= 0; --i) expected.push_back("n" + std::to_string(i) + ":3");
+    Event e(u"b", true);
+    chain.back()->dispatchEvent(e);
+    EXPECT_EQ(r.log, expected);
+}

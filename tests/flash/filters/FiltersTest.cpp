@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "flash/core/Array.h"
 #include "flash/core/ClassInfo.h"
 #include "flash/core/NativeLibrary.h"
 #include "flash/display/BitmapData.h"
@@ -16,13 +17,8 @@ using display::BitmapData;
 
 namespace {
 
-// A list as code that works by name builds it: an object with indexed elements and a length.
 Value list(std::initializer_list<Value> items) {
-    auto o = newObject();
-    int32_t i = 0;
-    for (const Value& v : items) o->setDynamic(std::u16string(1, static_cast<char16_t>(u'0' + i++)), v);
-    o->setDynamic(u"length", Value(i));
-    return o;
+    return Array::of(items);
 }
 
 // A 20 x 20 transparent bitmap with an opaque red 10 x 10 square at (5, 5), filtered in place.

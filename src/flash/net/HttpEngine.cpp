@@ -1,0 +1,183 @@
+#include "flash/net/HttpEngine.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <vector>
+
+#include "flash/core/Error.h"
+
+namespace flash::net {
+namespace {
+
+std::atomic<size_t> responseCap{utils::kDefaultOutputCap};
+
+// Header values come from callers: a line break would start a header of its own.
+std::string headerSafe(const std::string& value) {
+    std::string out;
+    for (char c : value)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+struct HttpEngine::Transfer {
+    uint64_t id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string body;  // the POST body, which libcurl reads in place
+    utils::Bytes received;
+    size_t reported = 0;
+    bool overflow = false;
+    Progress progress;
+    Done done;
+    char error[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
+
+    static size_t write(char* data, size_t size, size_t count, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        const size_t n = size * count;
+        if (t->received.size() + n > responseCap.load()) {
+            t->overflow = true;
+            return 0;  // aborts the transfer
+        }
+        try {
+            t->received.insert(t->received.end(), data, data + n);
+        } catch (const std::bad_alloc&) {
+            t->overflow = true;
+            return 0;
+        }
+        return n;
+    }
+};
+
+HttpEngine& HttpEngine::instance() {
+    // Never destroyed: a player may still list it while the process ends.
+    static HttpEngine* engine = new HttpEngine();
+    return *engine;
+}
+
+HttpEngine::HttpEngine() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+}
+
+size_t HttpEngine::responseLimit() {
+    return responseCap.load();
+}
+
+void HttpEngine::setResponseLimit(size_t bytes) {
+    responseCap.store(bytes);
+}
+
+uint64_t HttpEngine::start(const HttpRequest& request, Progress progress, Done done) {
+    auto t = std::make_unique<Transfer>();
+    t->id = nextId_++;
+    t->progress = std::move(progress);
+    t->done = std::move(done);
+    t->body = request.body;
+    t->easy = curl_easy_init();
+    if (!t->easy || !multi_) throw Error(u"HTTP is not available");
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    if (request.post) {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
+        t->headers = curl_slist_append(t->headers, ("Content-Type: " + headerSafe(request.contentType)).c_str());
+        t->headers = curl_slist_append(t->headers, "Expect:");
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    }
+    if (curl_multi_add_handle(multi_, e) != CURLM_OK) throw Error(u"HTTP transfer could not start");
+    const uint64_t id = t->id;
+    transfers_.emplace(id, std::move(t));
+    Player::current().addIoSource(this);
+    return id;
+}
+
+void HttpEngine::cancel(uint64_t id) {
+    auto it = transfers_.find(id);
+    if (it == transfers_.end()) return;
+    curl_multi_remove_handle(multi_, it->second->easy);
+    transfers_.erase(it);
+}
+
+void HttpEngine::poll(int waitMs) {
+    if (transfers_.empty()) return;
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    if (collect() || waitMs <= 0 || transfers_.empty()) return;
+    curl_multi_poll(multi_, nullptr, 0, waitMs, nullptr);
+    curl_multi_perform(multi_, &running);
+    collect();
+}
+
+bool HttpEngine::collect() {
+    Player* player = Player::currentOrNull();
+    if (!player) return false;
+    bool posted = false;
+    for (auto& [id, t] : transfers_) {
+        if (t->received.size() == t->reported || !t->progress) continue;
+        t->reported = t->received.size();
+        long status = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 400) continue;  // an error page is no progress of the answer
+        curl_off_t length = -1;
+        curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        const uint64_t total = length > 0 ? static_cast<uint64_t>(length) : 0;
+        player->post([fn = t->progress, loaded = uint64_t(t->reported), total] { fn(loaded, total); });
+        posted = true;
+    }
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        Transfer* raw = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+        auto it = raw ? transfers_.find(raw->id) : transfers_.end();
+        if (it == transfers_.end()) continue;
+        std::unique_ptr<Transfer> t = std::move(it->second);
+        transfers_.erase(it);
+        curl_multi_remove_handle(multi_, t->easy);
+
+        HttpResult result;
+        long status = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        result.status = static_cast<int32_t>(status);
+        char* effective = nullptr;
+        curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &effective);
+        if (effective) result.responseUrl = effective;
+        const CURLcode code = msg->data.result;
+        if (code == CURLE_OK && status < 400) {
+            result.outcome = HttpResult::Outcome::Done;
+            result.body = std::move(t->received);
+        } else if (code == CURLE_OK) {
+            result.outcome = HttpResult::Outcome::IoError;
+            result.error = "HTTP status " + std::to_string(status);
+        } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+            result.outcome = HttpResult::Outcome::SecurityError;
+            result.error = t->error[0] ? t->error : curl_easy_strerror(code);
+        } else {
+            result.outcome = HttpResult::Outcome::IoError;
+            result.error = t->overflow ? "response too large" : (t->error[0] ? t->error : curl_easy_strerror(code));
+        }
+        if (t->done) player->post([fn = std::move(t->done), r = std::move(result)]() mutable { fn(std::move(r)); });
+        posted = true;
+    }
+    return posted;
+}
+
+}  // namespace flash::net

@@ -1,0 +1,74 @@
+#include "edition/Editions.h"
+
+namespace edition {
+namespace {
+
+Edition make(EditionId id, std::u16string code, Lineage lineage, std::u16string language) {
+    Edition e;
+    e.id = id;
+    e.code = std::move(code);
+    e.lineage = lineage;
+    e.language = std::move(language);
+    return e;
+}
+
+// The older Portuguese edition carries the oldest framework copy.
+Edition olderPortuguese() {
+    Edition e = make(EditionId::PortugueseB, u"ptB", Lineage::B, u"pt");
+    auto& f = e.framework;
+    f.objectUtilsHasRemoveFromParent = false;
+    f.objectUtilsHasDisposeSelf = false;
+    f.componentHasDisabled = false;
+    f.componentHasRemoveFromParent = false;
+    f.componentHasTopChildren = false;
+    f.componentInvalidateTestsDie = false;
+    f.groupKeptAfterConflict = false;
+    f.groupFollowsPooledWindows = true;
+    f.groupHasDisposePool = false;
+    f.innerRectangleThreeItemForm = false;
+    f.lockModeNoScaleTL2 = false;
+    return e;
+}
+
+// Nothing the English lineage B editions call tells which component base, group manager and
+// rectangle they carry; they get the base forms, which accept everything the older forms accept.
+Edition englishB(EditionId id, std::u16string code) {
+    Edition e = make(id, std::move(code), Lineage::B, u"en");
+    e.framework.objectUtilsHasRemoveFromParent = false;
+    return e;
+}
+
+const std::array<Edition, 6>& table() {
+    static const std::array<Edition, 6> editions = {
+        make(EditionId::PortugueseA, u"ptA", Lineage::A, u"pt"),
+        make(EditionId::TurkishA, u"trA", Lineage::A, u"tr"),
+        make(EditionId::EnglishA, u"enA", Lineage::A, u"en"),
+        olderPortuguese(),
+        englishB(EditionId::EnglishB, u"enB"),
+        englishB(EditionId::EnglishB2, u"enB2"),
+    };
+    return editions;
+}
+
+}  // namespace
+
+const Edition& Editions::get(EditionId id) {
+    return table()[static_cast<size_t>(id)];
+}
+
+const Edition* Editions::byCode(std::u16string_view code) {
+    for (const auto& e : table())
+        if (e.code == code) return &e;
+    return nullptr;
+}
+
+const std::array<const Edition*, 6>& Editions::all() {
+    static const std::array<const Edition*, 6> list = [] {
+        std::array<const Edition*, 6> l{};
+        for (size_t i = 0; i < l.size(); ++i) l[i] = &table()[i];
+        return l;
+    }();
+    return list;
+}
+
+}  // namespace edition

@@ -1,0 +1,21 @@
+// The preloader that runs in this process: its edition, and the start that resets every preloader static.
+#pragma once
+#include "edition/Edition.h"
+
+namespace edition {
+
+class RunningPreloader {
+public:
+    // A new preloader starts: every registered static goes back to its default, then `edition`
+    // becomes the one that the preloader's classes consult.
+    static void start(const Edition& edition);
+    // The edition of the running preloader; the base edition before any start.
+    static const Edition& edition();
+};
+
+// Short form for the classes that consult the profile: `edition::current().framework.x`.
+inline const Edition& current() {
+    return RunningPreloader::edition();
+}
+
+}  // namespace edition

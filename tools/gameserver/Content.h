@@ -1,0 +1,18 @@
+// What the stand-in makes up for its answers: filler of a chosen size, content types, query values.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace gameserver {
+
+// size bytes of a fixed pattern, the same on every call, so a test can compare what arrived.
+std::string filledBytes(size_t size);
+
+// The content type for a file name by its extension; unknown kinds are plain bytes.
+std::string contentTypeFor(std::string_view path);
+
+// A value percent-encoded for an address query: everything but letters, digits and "-._~".
+std::string percentEncode(std::string_view text);
+
+}  // namespace gameserver

@@ -1,0 +1,48 @@
+// The stand-in game web and resource servers: one loopback HTTP port, served from a background
+// thread, with files of chosen sizes and contents and fault switches per address.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "gameserver/Fault.h"
+#include "gameserver/ServerConfig.h"
+
+namespace gameserver {
+
+class GameServer {
+public:
+    // Throws std::invalid_argument for a configuration that validate() refuses.
+    explicit GameServer(ServerConfig config);
+    ~GameServer();  // stops
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Binds 127.0.0.1 at the configured port (0: a free one) and serves until stop(); returns the
+    // port. Throws std::runtime_error when it cannot bind. Once per server.
+    uint16_t start();
+    // Stops serving and drops every open connection, also those a fault holds. Safe to repeat.
+    void stop();
+
+    uint16_t port() const;
+    std::string origin() const;  // "http://127.0.0.1:<port>"
+    // A platform's login page, origin + "/<id>/"; std::invalid_argument for an unknown id.
+    std::string loginPageAddress(std::string_view platformId) const;
+    // The directory of a platform's game page, origin + "/<id>/s1/": its "Loading.swf" lives there.
+    std::string gameDirectoryAddress(std::string_view platformId) const;
+
+    // Serves content at a request path ("/br/s1/config.xml") for GET, before any route or disk file.
+    void putFile(const std::string& path, std::string content);
+    void putFileOfSize(const std::string& path, size_t size);  // filledBytes(size)
+    // Fault switches by request path; the query of a request does not matter.
+    void setFault(const std::string& path, Fault fault);
+    void clearFault(const std::string& path);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace gameserver

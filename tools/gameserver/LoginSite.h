@@ -1,0 +1,36 @@
+// The platforms' login sites: login page, sign-in with the test account, server list, and the
+// redirect to the game page whose query carries the login values; plus each server's own preloader.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gameserver/RouteTable.h"
+#include "gameserver/ServerConfig.h"
+#include "gameserver/SessionStore.h"
+
+namespace gameserver {
+
+class LoginSite {
+public:
+    static constexpr const char* kCookie = "vsid";
+    static constexpr const char* kServerDir = "s1/";
+    static constexpr const char* kGamePage = "game.html";
+
+    LoginSite(std::vector<Platform> platforms, std::optional<Account> account);
+    void addRoutes(RouteTable& routes);
+
+private:
+    void loginPage(const Platform& p, const httplib::Request& req, httplib::Response& res) const;
+    void signIn(const Platform& p, const httplib::Request& req, httplib::Response& res);
+    void serverList(const Platform& p, const httplib::Request& req, httplib::Response& res) const;
+    void enterServer(const Platform& p, const httplib::Request& req, httplib::Response& res) const;
+    std::optional<SessionStore::Session> sessionOf(const Platform& p, const httplib::Request& req) const;
+
+    std::vector<Platform> platforms_;
+    std::vector<std::string> preloaders_;  // "Loading.swf" bytes, by platform
+    std::optional<Account> account_;
+    SessionStore sessions_;
+};
+
+}  // namespace gameserver

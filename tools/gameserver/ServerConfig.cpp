@@ -1,0 +1,41 @@
+#include "gameserver/ServerConfig.h"
+
+#include <set>
+#include <stdexcept>
+
+namespace gameserver {
+
+std::vector<Platform> defaultPlatforms() {
+    return {
+        {"br", "br", "1", "0", "0"},
+        {"es", "es", "1", "0", "0"},
+        {"tr", "tr", "1", "0", "0"},
+        {"tr-ascend", "trascend", "1", "0", "0"},
+        {"br-origins", "brorigins", "1", "0", "0"},
+        {"hollowmere", "hollowmere", "1", "0", "0"},
+    };
+}
+
+namespace {
+
+bool addressSafe(const std::string& id) {
+    if (id.empty()) return false;
+    for (char c : id) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void validate(const ServerConfig& config) {
+    std::set<std::string> seen;
+    for (const Platform& p : config.platforms) {
+        // Ids go into addresses, cookie paths and pages unescaped.
+        if (!addressSafe(p.id)) throw std::invalid_argument("gameserver: bad platform id \"" + p.id + "\"");
+        if (!seen.insert(p.id).second) throw std::invalid_argument("gameserver: platform \"" + p.id + "\" twice");
+    }
+}
+
+}  // namespace gameserver

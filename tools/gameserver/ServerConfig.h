@@ -1,0 +1,49 @@
+// What the stand-in game servers serve: the platforms' login sites, the test account and timings.
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gameserver {
+
+// Byte size of the server preloader from which the app's base edition was made.
+inline constexpr uint64_t kBasePreloaderSize = 244783;
+
+// One platform: a login site under "/<id>/" and its game server under "/<id>/s1/".
+struct Platform {
+    std::string id;  // address segment: lower-case letters, digits and '-'
+    // Login values that the game page address carries besides user and key.
+    std::string site;
+    std::string p2;
+    std::string rid;
+    std::string logintype;
+    uint64_t preloaderSize = kBasePreloaderSize;  // byte size of the server's own "Loading.swf"
+};
+
+// The test account that every login site accepts.
+struct Account {
+    std::string user;
+    std::string password;
+};
+
+// The six platforms of the app's picker, in its order.
+std::vector<Platform> defaultPlatforms();
+
+struct ServerConfig {
+    uint16_t port = 0;           // 0 takes a free port
+    std::filesystem::path root;  // files served from disk; empty serves none
+    std::vector<Platform> platforms = defaultPlatforms();
+    std::optional<Account> account;  // without one every sign-in is refused
+    // How long Fault::late() holds an answer; tests shorten it.
+    std::chrono::milliseconds lateAnswerDelay{12000};
+    size_t maxRequestBody = 64 * 1024;
+};
+
+// Throws std::invalid_argument for a platform id that is empty, repeated or not address-safe.
+void validate(const ServerConfig& config);
+
+}  // namespace gameserver
