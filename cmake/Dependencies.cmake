@@ -26,3 +26,6 @@ add_library(httplib INTERFACE)
 target_include_directories(httplib SYSTEM INTERFACE "${HTTPLIB_INCLUDE_DIR}")
 target_link_libraries(httplib INTERFACE "${HTTPLIB_LIBRARY}" Threads::Threads PkgConfig::OPENSSL PkgConfig::ZLIB)
 target_compile_definitions(httplib INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT CPPHTTPLIB_ZLIB_SUPPORT)
+
+# JSON descriptions of movies for swfkit.
+find_package(nlohmann_json 3 REQUIRED)

@@ -7,7 +7,14 @@
 namespace testsupport {
 
 std::filesystem::path corpusDir() {
-    return VANDREL_CORPUS_DIR;
+    // A worktree lies one level deeper than the main checkout: look for shared/corpus upwards.
+    const std::filesystem::path configured = VANDREL_CORPUS_DIR;
+    if (std::filesystem::is_directory(configured)) return configured;
+    for (auto dir = configured.lexically_normal().parent_path().parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (std::filesystem::is_directory(dir / "shared" / "corpus")) return dir / "shared" / "corpus";
+        if (dir == dir.parent_path()) break;
+    }
+    return configured;
 }
 
 std::filesystem::path outputDir(const std::string& name) {

@@ -5,7 +5,7 @@
 
 namespace testsupport {
 
-// ../shared/corpus of the checkout.
+// The shared corpus beside the checkout (../shared/corpus, or shared/corpus further up for a worktree).
 std::filesystem::path corpusDir();
 // A per-test output folder under the build tree (screenshots, logs), created on demand.
 std::filesystem::path outputDir(const std::string& name);

@@ -8,6 +8,7 @@
 #include "flash/core/RegExp.h"
 #include "flash/core/Registration.h"
 #include "flash/core/Utf8.h"
+#include "flash/crypto/Base64.h"
 
 namespace com::jostrel::utils {
 namespace {
@@ -504,29 +505,12 @@ std::u16string StringUtils::supplant(Text p_string, std::span<const flash::Value
     return out;
 }
 
+// Each unit gives its low 8 bits as one byte, so units above 255 lose their upper bits.
 std::u16string StringUtils::base64Encode(Text p_string) {
-    std::u16string out;
-    out.reserve((p_string.size() + 2) / 3 * 4);
-    auto byteAt = [&](size_t i) { return static_cast<uint32_t>(p_string[i] & 0xFF); };
-    size_t i = 0;
-    for (; i + 2 < p_string.size(); i += 3) {
-        const uint32_t n = byteAt(i) << 16 | byteAt(i + 1) << 8 | byteAt(i + 2);
-        for (int shift = 18; shift >= 0; shift -= 6) out.push_back(BASE64[(n >> shift) & 63]);
-    }
-    const size_t rest = p_string.size() - i;
-    if (rest == 1) {
-        const uint32_t n = byteAt(i) << 16;
-        out.push_back(BASE64[(n >> 18) & 63]);
-        out.push_back(BASE64[(n >> 12) & 63]);
-        out.append(u"==");
-    } else if (rest == 2) {
-        const uint32_t n = byteAt(i) << 16 | byteAt(i + 1) << 8;
-        out.push_back(BASE64[(n >> 18) & 63]);
-        out.push_back(BASE64[(n >> 12) & 63]);
-        out.push_back(BASE64[(n >> 6) & 63]);
-        out.push_back(u'=');
-    }
-    return out;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(p_string.size());
+    for (char16_t c : p_string) bytes.push_back(static_cast<uint8_t>(c & 0xFF));
+    return flash::crypto::Base64::encode(bytes);
 }
 
 uint32_t StringUtils::editDistance(Text p_source, Text p_target) {

@@ -1,0 +1,47 @@
+// Fuzzes the movie reader (header forms, tags) and the code block reader; what reads must write
+// back and read again to the same records.
+#include <cstddef>
+#include <cstdint>
+
+#include "flash/swf/AbcFile.h"
+#include "flash/swf/FormatError.h"
+#include "flash/swf/MovieReader.h"
+#include "flash/swf/MovieWriter.h"
+
+using namespace flash::swf;
+
+namespace {
+
+void checkCode(const DoAbc& block) {
+    AbcFile abc;
+    try {
+        abc = AbcFile::read(block.abc);
+    } catch (const FormatError&) {
+        return;
+    }
+    for (size_t i = 0; i < abc.instances.size(); ++i) {
+        try {
+            abc.className(i);
+            abc.baseName(i);
+        } catch (const FormatError&) {
+        }
+    }
+    if (!(AbcFile::read(abc.write()) == abc)) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Movie movie;
+    try {
+        movie = MovieReader::read({data, size});
+    } catch (const FormatError&) {
+        return 0;
+    }
+    for (const auto& tag : movie.tags)
+        if (const auto* code = std::get_if<DoAbc>(&tag)) checkCode(*code);
+    movie.header.form = Form::Uncompressed;
+    const Movie again = MovieReader::read(MovieWriter::write(movie));
+    if (!(again.tags == movie.tags)) __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,82 @@
+#include "flash/swf/MovieReader.h"
+
+#include <algorithm>
+
+#include "flash/core/NumberText.h"
+#include "flash/swf/ByteReader.h"
+#include "flash/swf/FormatError.h"
+#include "flash/swf/TagReader.h"
+#include "flash/utils/Compression.h"
+
+namespace flash::swf {
+
+bool MovieReader::looksLikeMovie(std::span<const uint8_t> b) {
+    return b.size() >= 3 && (b[0] == 'F' || b[0] == 'C' || b[0] == 'Z') && b[1] == 'W' && b[2] == 'S';
+}
+
+MovieReader::Body MovieReader::unpack(std::span<const uint8_t> bytes) {
+    if (!looksLikeMovie(bytes)) throw FormatError(u"not a movie: the signature is not FWS, CWS or ZWS");
+    if (bytes.size() < 8) throw FormatError(u"not a movie: the file header is cut short");
+    Body body;
+    body.version = bytes[3];
+    body.declaredLength = uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8 | uint32_t(bytes[6]) << 16 | uint32_t(bytes[7]) << 24;
+    if (body.declaredLength < 8) throw FormatError(u"the header's length is smaller than the header");
+    const size_t declaredBody = body.declaredLength - 8;
+    if (declaredBody > kMaxBodyBytes)
+        throw FormatError(u"the header claims " + intToString(body.declaredLength) + u" bytes, more than a movie may hold");
+    try {
+        switch (bytes[0]) {
+            case 'F': {
+                body.form = Form::Uncompressed;
+                const auto rest = bytes.subspan(8);
+                body.bytes.assign(rest.begin(), rest.begin() + std::min(rest.size(), declaredBody));
+                break;
+            }
+            case 'C':
+                body.form = Form::Zlib;
+                body.bytes = utils::inflate(bytes.subspan(8), utils::Wrapper::Zlib, declaredBody);
+                break;
+            default: {
+                body.form = Form::Lzma;
+                if (bytes.size() < 17) throw FormatError(u"the compressed header is cut short");
+                // A dictionary larger than the whole body is never used: clamp it, so that a hostile
+                // header cannot make the decoder allocate one.
+                uint8_t properties[5];
+                std::copy_n(bytes.begin() + 12, 5, properties);
+                const uint32_t dictionary = uint32_t(properties[1]) | uint32_t(properties[2]) << 8 |
+                                            uint32_t(properties[3]) << 16 | uint32_t(properties[4]) << 24;
+                const uint32_t enough = static_cast<uint32_t>(std::max<size_t>(declaredBody, 4096));
+                if (dictionary > enough)
+                    for (int i = 0; i < 4; ++i) properties[1 + i] = uint8_t(enough >> (8 * i));
+                body.bytes = utils::lzmaDecode(properties, bytes.subspan(17), declaredBody, declaredBody);
+                break;
+            }
+        }
+    } catch (const FormatError&) {
+        throw;
+    } catch (const Error& e) {
+        throw FormatError(u"the compressed body cannot be unpacked (" + e.message() + u")");
+    }
+    return body;
+}
+
+Movie MovieReader::read(std::span<const uint8_t> bytes) {
+    const Body body = unpack(bytes);
+    Movie movie;
+    movie.header.form = body.form;
+    movie.header.version = body.version;
+    movie.header.fileLength = body.declaredLength;
+    ByteReader in(body.bytes, body.version);
+    try {
+        movie.header.frameSize = in.rect();
+        movie.header.frameRate = in.u16();
+        movie.header.frameCount = in.u16();
+    } catch (const FormatError& e) {
+        throw FormatError(u"frame header: " + e.message());
+    }
+    // Messages count offsets in the unpacked movie, header included.
+    movie.tags = TagReader::readTags(in, 8);
+    return movie;
+}
+
+}  // namespace flash::swf

@@ -1,0 +1,31 @@
+// Reads a movie from its bytes: file header, body decompression with caps, frame header, tags.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "flash/swf/Movie.h"
+
+namespace flash::swf {
+
+class MovieReader {
+public:
+    // No movie body may unpack beyond this, whatever its header claims.
+    static constexpr size_t kMaxBodyBytes = size_t(128) << 20;
+
+    struct Body {
+        Form form = Form::Uncompressed;
+        uint8_t version = 0;
+        uint32_t declaredLength = 0;  // the header's length field
+        std::vector<uint8_t> bytes;   // everything after the 8-byte header, unpacked
+    };
+
+    // True when the bytes start with one of the three signatures.
+    static bool looksLikeMovie(std::span<const uint8_t> bytes);
+    // The unpacked body. A body may not unpack beyond the header's length; a shorter one is kept.
+    static Body unpack(std::span<const uint8_t> bytes);
+    // The whole movie; every failure is a FormatError with a clear message.
+    static Movie read(std::span<const uint8_t> bytes);
+};
+
+}  // namespace flash::swf

@@ -1,0 +1,177 @@
+// swfkit: descriptions become movies that the reader reads back as described.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "MovieBuilder.h"
+#include "flash/swf/AbcFile.h"
+#include "flash/swf/MovieReader.h"
+#include "flash/swf/MovieWriter.h"
+#include "flash/utils/Compression.h"
+
+using namespace flash::swf;
+using nlohmann::json;
+using swfkit::MovieBuilder;
+
+namespace {
+
+const std::filesystem::path kSources = std::filesystem::path(VANDREL_SOURCE_DIR) / "tests/tools/swfkit/movies";
+const std::filesystem::path kBuilt = std::filesystem::path(VANDREL_BINARY_DIR) / "test-movies/tools/swfkit/movies";
+
+std::vector<uint8_t> readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+json artDescription() {
+    std::ifstream in(kSources / "art.json");
+    return json::parse(in, nullptr, true, true);
+}
+
+template <class T>
+std::vector<const T*> all(const std::vector<Tag>& tags) {
+    std::vector<const T*> out;
+    for (const auto& t : tags)
+        if (const auto* v = std::get_if<T>(&t)) out.push_back(v);
+    return out;
+}
+
+}  // namespace
+
+TEST(Swfkit, TheBuildWritesTheDescribedMovieInEveryForm) {
+    // The build ran swfkit on art.json (ZWS); the same description in the other forms reads back alike.
+    const auto built = readFile(kBuilt / "art.swf");
+    ASSERT_GE(built.size(), 17u) << "missing " << kBuilt / "art.swf";
+    EXPECT_EQ(std::string(built.begin(), built.begin() + 3), "ZWS");
+    const Movie described = MovieBuilder::fromFile(kSources / "art.json");
+    EXPECT_EQ(MovieReader::read(built).tags, described.tags);
+
+    for (const char* form : {"FWS", "CWS", "ZWS"}) {
+        json d = artDescription();
+        d["form"] = form;
+        Movie movie = MovieBuilder(d, kSources).build();
+        const auto bytes = MovieWriter::write(movie);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), form);
+        const Movie back = MovieReader::read(bytes);
+        movie.header.fileLength = back.header.fileLength;
+        EXPECT_EQ(back.header, movie.header) << form;
+        EXPECT_EQ(back.tags, movie.tags) << form;
+    }
+}
+
+TEST(Swfkit, CodeNamesTheLibraryTheClassesAndThePoolStrings) {
+    const Movie m = MovieReader::read(readFile(kBuilt / "art.swf"));
+    EXPECT_EQ(m.header.version, 15);
+    EXPECT_DOUBLE_EQ(m.header.framesPerSecond(), 30);
+    EXPECT_DOUBLE_EQ(m.header.width(), 320);
+    EXPECT_EQ(m.header.frameCount, 2);
+    ASSERT_TRUE(m.find<FileAttributes>());
+    EXPECT_TRUE(m.find<FileAttributes>()->actionScript3());
+    EXPECT_EQ(m.find<SetBackgroundColor>()->color.rgb(), 0x203040u);
+
+    const auto* code = m.find<DoAbc>();
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->name, u"test-swfkit");
+    const AbcFile abc = AbcFile::read(code->abc);
+    ASSERT_EQ(abc.instances.size(), 3u);
+    EXPECT_EQ(abc.className(0), u"demo.Main");
+    EXPECT_EQ(abc.baseName(0), u"flash.display.MovieClip");
+    EXPECT_EQ(abc.baseName(2), u"flash.display.BitmapData");
+    EXPECT_EQ(*abc.pool.string(1), u"loadBytes");
+
+    const auto* links = m.find<SymbolClass>();
+    ASSERT_TRUE(links);
+    ASSERT_EQ(links->symbols.size(), 3u);
+    EXPECT_EQ(links->symbols[0].id, 0);
+    EXPECT_EQ(links->symbols[0].name, u"demo.Main");
+}
+
+TEST(Swfkit, ArtIsWrittenAsDescribed) {
+    const Movie m = MovieReader::read(readFile(kBuilt / "art.swf"));
+
+    // The bitmap: premultiplied ARGB pixels of the PNG, row by row.
+    const auto bitmaps = all<DefineBitsLossless>(m.tags);
+    ASSERT_EQ(bitmaps.size(), 1u);
+    EXPECT_EQ(bitmaps[0]->width, 2);
+    EXPECT_EQ(bitmaps[0]->format, 5);
+    const auto pixels = flash::utils::inflate(bitmaps[0]->data, flash::utils::Wrapper::Zlib);
+    const std::vector<uint8_t> expected = {255, 255, 0, 0, 128, 0, 128, 0, 0, 0, 0, 0, 255, 0, 0, 255};
+    EXPECT_EQ(pixels, expected);
+
+    // Shapes: the two-part box and the rectangle that shows the bitmap.
+    const auto shapes = all<DefineShape>(m.tags);
+    ASSERT_EQ(shapes.size(), 2u);
+    const Shape& box = shapes[0]->shape;
+    ASSERT_EQ(box.styles.fills.size(), 1u);
+    EXPECT_EQ(box.styles.fills[0].color.rgb(), 0xFF0000u);
+    EXPECT_EQ(box.styles.lines[0].width, 40);
+    const auto* second = std::get_if<StyleChange>(&box.records[5]);
+    ASSERT_TRUE(second && second->newStyles);
+    EXPECT_EQ(second->newStyles->fills[0].type, FillStyle::RadialGradient);
+    EXPECT_EQ(second->newStyles->fills[0].gradient.records[1].color.a, 128);
+    EXPECT_EQ(std::count_if(box.records.begin(), box.records.end(),
+                            [](const ShapeRecord& r) { return std::holds_alternative<CurvedEdge>(r); }),
+              8);
+    EXPECT_EQ(shapes[0]->bounds, (Rect{-20, 820, -20, 620}));  // half the 2-pixel line around the rectangle
+    EXPECT_EQ(shapes[1]->shape.styles.fills[0].bitmapId, bitmaps[0]->id);
+
+    const auto texts = all<DefineEditText>(m.tags);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->initialText, u"Olá");
+    EXPECT_EQ(texts[0]->fontHeight, 280);
+    EXPECT_EQ(texts[0]->layout->align, 2);
+    EXPECT_TRUE(texts[0]->flags & DefineEditText::kNoSelect);
+    EXPECT_TRUE(texts[0]->flags & DefineEditText::kReadOnly);
+
+    // The sprite: two labelled frames, named children, a removal.
+    const auto sprites = all<DefineSprite>(m.tags);
+    ASSERT_EQ(sprites.size(), 1u);
+    EXPECT_EQ(sprites[0]->frameCount, 2);
+    const auto labels = all<FrameLabel>(sprites[0]->tags);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[1]->name, u"lit");
+    const auto places = all<PlaceObject>(sprites[0]->tags);
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[0]->name, u"back");
+    EXPECT_EQ(places[1]->depth, 2);
+    EXPECT_EQ(places[1]->matrix->translateX, 80);
+    EXPECT_EQ(places[2]->colorTransform->alphaMult, 128);
+    EXPECT_EQ(all<RemoveObject>(sprites[0]->tags)[0]->depth, 2);
+
+    // The main timeline: one turned, scaled placement, then a labelled second frame.
+    const auto mainPlaces = all<PlaceObject>(m.tags);
+    ASSERT_EQ(mainPlaces.size(), 1u);
+    EXPECT_EQ(mainPlaces[0]->characterId, sprites[0]->id);
+    EXPECT_EQ(mainPlaces[0]->matrix->scaleX, 0);
+    EXPECT_EQ(mainPlaces[0]->matrix->rotateSkew0, 2 * kFixedOne);
+    EXPECT_EQ(all<FrameLabel>(m.tags)[0]->name, u"second");
+}
+
+TEST(Swfkit, MistakesInADescriptionAreNamed) {
+    struct Case {
+        json description;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{{"colour", "#fff"}}, "unknown key \"colour\""},
+        {{{"form", "XWS"}}, "form: is FWS, CWS or ZWS"},
+        {{{"documentClass", "Nope"}}, "names a class that \"classes\" does not list"},
+        {{{"symbols", {{{"name", "a"}}}}}, "a symbol is one of"},
+        {{{"symbols", {{{"name", "a"}, {"shape", {{"fill", "red"}, {"rect", {0, 0, 1, 1}}}}}}}}, "is not #rrggbb"},
+        {{{"symbols", {{{"name", "s"}, {"sprite", {{"frames", {{{"place", {{{"symbol", "s"}}}}}}}}}}}}}, "places itself"},
+        {{{"frames", {{{"place", {{{"symbol", "ghost"}}}}}}}}, "no symbol named \"ghost\""},
+        {{{"symbols", {{{"name", "p"}, {"bitmap", "missing.png"}}}}}, "cannot read PNG"},
+        {{{"actionScript", 2}, {"classes", {{{"name", "A"}}}}}, "older script format has no classes"},
+    };
+    for (const auto& c : cases) {
+        try {
+            MovieBuilder(c.description, kSources).build();
+            ADD_FAILURE() << "built " << c.description.dump();
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}

@@ -1,0 +1,479 @@
+#include "MovieBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <stdexcept>
+
+#include "PngImage.h"
+#include "ShapeBuilder.h"
+#include "flash/core/Utf8.h"
+#include "flash/swf/AbcFile.h"
+#include "flash/utils/Compression.h"
+
+namespace swfkit {
+namespace {
+
+using nlohmann::json;
+using namespace flash::swf;
+
+[[noreturn]] void fail(const std::string& where, const std::string& what) {
+    throw std::runtime_error(where + ": " + what);
+}
+
+void allowOnly(const json& o, std::initializer_list<const char*> keys, const std::string& where) {
+    if (!o.is_object()) fail(where, "expected an object");
+    for (const auto& [key, value] : o.items())
+        if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) == keys.end())
+            fail(where, "unknown key \"" + key + "\"");
+}
+
+double number(const json& o, const char* key, double fallback, const std::string& where) {
+    if (!o.contains(key)) return fallback;
+    const auto& v = o.at(key);
+    if (!v.is_number()) fail(where, std::string("\"") + key + "\" must be a number");
+    return v.get<double>();
+}
+
+bool flag(const json& o, const char* key, bool fallback, const std::string& where) {
+    if (!o.contains(key)) return fallback;
+    const auto& v = o.at(key);
+    if (!v.is_boolean()) fail(where, std::string("\"") + key + "\" must be true or false");
+    return v.get<bool>();
+}
+
+std::string text(const json& o, const char* key, const std::string& fallback, const std::string& where) {
+    if (!o.contains(key)) return fallback;
+    const auto& v = o.at(key);
+    if (!v.is_string()) fail(where, std::string("\"") + key + "\" must be a text");
+    return v.get<std::string>();
+}
+
+std::vector<double> numbers(const json& v, size_t count, const std::string& where) {
+    if (!v.is_array() || v.size() != count) fail(where, "expected " + std::to_string(count) + " numbers");
+    std::vector<double> out;
+    for (const auto& n : v) {
+        if (!n.is_number()) fail(where, "expected numbers");
+        out.push_back(n.get<double>());
+    }
+    return out;
+}
+
+uint8_t byteOf(double unit) {
+    return static_cast<uint8_t>(std::clamp(std::lround(unit * 255), 0L, 255L));
+}
+
+// "#rrggbb" or a number 0xRRGGBB; alpha from 0 to 1.
+Rgba colorOf(const json& v, double alpha, const std::string& where) {
+    uint32_t rgb = 0;
+    if (v.is_number_unsigned() || v.is_number_integer()) {
+        rgb = v.get<uint32_t>();
+    } else if (v.is_string()) {
+        const auto s = v.get<std::string>();
+        if (s.size() != 7 || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+            fail(where, "colour \"" + s + "\" is not #rrggbb");
+        rgb = static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16));
+    } else {
+        fail(where, "a colour is #rrggbb or a number");
+    }
+    return {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), byteOf(alpha)};
+}
+
+std::u16string u16(const std::string& s) {
+    return flash::fromUtf8(s);
+}
+
+FillStyle fillOf(const json& v, const std::string& where) {
+    FillStyle f;
+    if (v.is_string() || v.is_number()) {
+        f.color = colorOf(v, 1, where);
+        return f;
+    }
+    allowOnly(v, {"color", "alpha", "gradient", "colors", "alphas", "ratios", "box", "rotation", "spread", "interpolation"},
+              where);
+    if (!v.contains("gradient")) {
+        f.color = colorOf(v.value("color", json("#000000")), number(v, "alpha", 1, where), where);
+        return f;
+    }
+    const auto kind = text(v, "gradient", "", where);
+    if (kind != "linear" && kind != "radial") fail(where, "gradient must be \"linear\" or \"radial\"");
+    f.type = kind == "linear" ? FillStyle::LinearGradient : FillStyle::RadialGradient;
+    const auto& colors = v.at("colors");
+    if (!colors.is_array() || colors.size() < 2 || colors.size() > 8) fail(where, "a gradient has 2 to 8 colours");
+    const size_t n = colors.size();
+    const auto alphas = v.contains("alphas") ? numbers(v.at("alphas"), n, where + ": alphas") : std::vector<double>(n, 1);
+    std::vector<double> ratios;
+    if (v.contains("ratios")) {
+        ratios = numbers(v.at("ratios"), n, where + ": ratios");
+    } else {
+        for (size_t i = 0; i < n; ++i) ratios.push_back(255.0 * double(i) / double(n - 1));
+    }
+    for (size_t i = 0; i < n; ++i)
+        f.gradient.records.push_back({static_cast<uint8_t>(std::clamp(std::lround(ratios[i]), 0L, 255L)),
+                                      colorOf(colors[i], alphas[i], where)});
+    const auto box = v.contains("box") ? numbers(v.at("box"), 4, where + ": box") : std::vector<double>{0, 0, 100, 100};
+    f.matrix = ShapeBuilder::gradientBox(box[0], box[1], box[2], box[3],
+                                         number(v, "rotation", 0, where) * std::numbers::pi / 180);
+    const auto spread = text(v, "spread", "pad", where);
+    f.gradient.spreadMode = spread == "reflect" ? 1 : spread == "repeat" ? 2 : 0;
+    if (spread != "pad" && spread != "reflect" && spread != "repeat") fail(where, "spread is pad, reflect or repeat");
+    const auto interpolation = text(v, "interpolation", "rgb", where);
+    if (interpolation != "rgb" && interpolation != "linearRGB") fail(where, "interpolation is rgb or linearRGB");
+    f.gradient.interpolationMode = interpolation == "linearRGB" ? 1 : 0;
+    return f;
+}
+
+LineStyle lineOf(const json& v, const std::string& where) {
+    allowOnly(v, {"width", "color", "alpha"}, where);
+    LineStyle l;
+    l.width = static_cast<uint16_t>(std::clamp(std::lround(number(v, "width", 1, where) * kTwipsPerPixel), 0L, 65535L));
+    l.color = colorOf(v.value("color", json("#000000")), number(v, "alpha", 1, where), where);
+    return l;
+}
+
+void drawPart(ShapeBuilder& b, const json& part, const std::string& where) {
+    allowOnly(part, {"fill", "line", "rect", "circle", "path"}, where);
+    std::optional<FillStyle> fill;
+    std::optional<LineStyle> line;
+    if (part.contains("fill")) fill = fillOf(part.at("fill"), where + ": fill");
+    if (part.contains("line")) line = lineOf(part.at("line"), where + ": line");
+    b.beginPart(fill, line);
+    const int outlines = part.contains("rect") + part.contains("circle") + part.contains("path");
+    if (outlines != 1) fail(where, "a part has one of \"rect\", \"circle\" or \"path\"");
+    if (part.contains("rect")) {
+        const auto r = numbers(part.at("rect"), 4, where + ": rect");
+        b.rect(r[0], r[1], r[2], r[3]);
+    } else if (part.contains("circle")) {
+        const auto c = numbers(part.at("circle"), 3, where + ": circle");
+        b.circle(c[0], c[1], c[2]);
+    } else {
+        const auto& path = part.at("path");
+        if (!path.is_array()) fail(where, "a path is a list of commands");
+        for (const auto& cmd : path) {
+            if (!cmd.is_array() || cmd.empty() || !cmd[0].is_string())
+                fail(where, "a path command is [\"moveTo\", x, y], [\"lineTo\", x, y] or [\"curveTo\", cx, cy, x, y]");
+            const auto op = cmd[0].get<std::string>();
+            const json args(std::vector<json>(cmd.begin() + 1, cmd.end()));
+            if (op == "moveTo") {
+                const auto p = numbers(args, 2, where + ": moveTo");
+                b.moveTo(p[0], p[1]);
+            } else if (op == "lineTo") {
+                const auto p = numbers(args, 2, where + ": lineTo");
+                b.lineTo(p[0], p[1]);
+            } else if (op == "curveTo") {
+                const auto p = numbers(args, 4, where + ": curveTo");
+                b.curveTo(p[0], p[1], p[2], p[3]);
+            } else {
+                fail(where, "unknown path command \"" + op + "\"");
+            }
+        }
+    }
+}
+
+int32_t fixedOf(double v) {
+    return static_cast<int32_t>(std::lround(v * kFixedOne));
+}
+
+PlaceObject placementOf(const json& p, uint16_t id, uint16_t depth, const std::string& where) {
+    PlaceObject o;
+    o.depth = depth;
+    o.characterId = id;
+    if (p.contains("name")) o.name = u16(text(p, "name", "", where));
+    const double sx = number(p, "scaleX", 1, where), sy = number(p, "scaleY", 1, where);
+    const double angle = number(p, "rotation", 0, where) * std::numbers::pi / 180;
+    Matrix m;
+    m.scaleX = fixedOf(sx * std::cos(angle));
+    m.rotateSkew0 = fixedOf(sx * std::sin(angle));
+    m.rotateSkew1 = fixedOf(-sy * std::sin(angle));
+    m.scaleY = fixedOf(sy * std::cos(angle));
+    m.translateX = static_cast<int32_t>(std::lround(number(p, "x", 0, where) * kTwipsPerPixel));
+    m.translateY = static_cast<int32_t>(std::lround(number(p, "y", 0, where) * kTwipsPerPixel));
+    o.matrix = m;
+    if (p.contains("alpha")) {
+        ColorTransform c;
+        c.alphaMult = static_cast<int16_t>(std::lround(std::clamp(number(p, "alpha", 1, where), 0.0, 1.0) * 256));
+        o.colorTransform = c;
+    }
+    return o;
+}
+
+}  // namespace
+
+MovieBuilder::MovieBuilder(json description, std::filesystem::path baseDir)
+    : description_(std::move(description)), baseDir_(std::move(baseDir)) {}
+
+uint16_t MovieBuilder::nextId() {
+    if (lastId_ == 0xFFFF) throw std::runtime_error("too many symbols");
+    return ++lastId_;
+}
+
+MovieBuilder::Symbol& MovieBuilder::symbolNamed(const std::string& name, const std::string& where) {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) fail(where, "no symbol named \"" + name + "\"");
+    return symbols_[it->second];
+}
+
+void MovieBuilder::readSymbols() {
+    // Symbols point into the description itself, so take the list by reference, not a copy.
+    static const json none = json::array();
+    const json& list = description_.contains("symbols") ? description_.at("symbols") : none;
+    if (!list.is_array()) fail("symbols", "expected a list");
+    for (const auto& s : list) {
+        const std::string name = s.is_object() ? s.value("name", "") : "";
+        const std::string where = "symbol \"" + name + "\"";
+        allowOnly(s, {"name", "class", "sprite", "shape", "bitmap", "text"}, where);
+        if (name.empty()) fail("symbols", "every symbol has a \"name\"");
+        if (byName_.count(name)) fail(where, "defined twice");
+        const int kinds = s.contains("sprite") + s.contains("shape") + s.contains("bitmap") + s.contains("text");
+        if (kinds != 1) fail(where, "a symbol is one of \"sprite\", \"shape\", \"bitmap\" or \"text\"");
+        byName_[name] = symbols_.size();
+        symbols_.push_back(Symbol{name, &s, nextId()});
+    }
+}
+
+void MovieBuilder::define(Symbol& symbol) {
+    if (symbol.defined) return;
+    if (symbol.visiting) fail("symbol \"" + symbol.name + "\"", "places itself, directly or through other sprites");
+    symbol.visiting = true;
+    const auto& s = *symbol.spec;
+    if (s.contains("bitmap"))
+        defineBitmap(symbol);
+    else if (s.contains("shape"))
+        defineShape(symbol);
+    else if (s.contains("text"))
+        defineText(symbol);
+    else
+        defineSprite(symbol);
+    symbol.visiting = false;
+    symbol.defined = true;
+}
+
+void MovieBuilder::defineBitmap(Symbol& symbol) {
+    const std::string where = "symbol \"" + symbol.name + "\": bitmap";
+    const auto& v = symbol.spec->at("bitmap");
+    if (!v.is_string()) fail(where, "a bitmap names a PNG file");
+    const auto file = baseDir_ / v.get<std::string>();
+    const PngImage png = PngImage::read(file);
+    inputs_.push_back(file);
+    if (png.width == 0 || png.height == 0 || png.width > 8191 || png.height > 8191)
+        fail(where, "a bitmap is 1 to 8191 pixels wide and high");
+    // Lossless bitmaps with alpha store premultiplied ARGB.
+    std::vector<uint8_t> argb(png.rgba.size());
+    for (size_t i = 0; i + 3 < png.rgba.size(); i += 4) {
+        const unsigned a = png.rgba[i + 3];
+        argb[i] = uint8_t(a);
+        for (int c = 0; c < 3; ++c) argb[i + 1 + c] = uint8_t((png.rgba[i + c] * a + 127) / 255);
+    }
+    DefineBitsLossless bits;
+    bits.version = 2;
+    bits.id = symbol.id;
+    bits.format = 5;
+    bits.width = static_cast<uint16_t>(png.width);
+    bits.height = static_cast<uint16_t>(png.height);
+    bits.data = flash::utils::deflate(argb, flash::utils::Wrapper::Zlib, 9);
+    bitmapSizes_[symbol.id] = {bits.width, bits.height};
+    definitions_.emplace_back(std::move(bits));
+}
+
+void MovieBuilder::defineShape(Symbol& symbol) {
+    const std::string where = "symbol \"" + symbol.name + "\": shape";
+    const auto& v = symbol.spec->at("shape");
+    ShapeBuilder b;
+    if (v.is_array()) {
+        for (size_t i = 0; i < v.size(); ++i) drawPart(b, v[i], where + " part " + std::to_string(i + 1));
+    } else {
+        drawPart(b, v, where);
+    }
+    definitions_.emplace_back(b.finish(symbol.id));
+}
+
+void MovieBuilder::defineText(Symbol& symbol) {
+    const std::string where = "symbol \"" + symbol.name + "\": text";
+    const auto& v = symbol.spec->at("text");
+    allowOnly(v,
+              {"text", "width", "height", "font", "size", "color", "align", "multiline", "wordWrap", "html", "border",
+               "selectable", "editable", "password", "autoSize", "maxChars", "leading", "variable"},
+              where);
+    DefineEditText t;
+    t.id = symbol.id;
+    t.bounds = {0, static_cast<int32_t>(std::lround(number(v, "width", 100, where) * kTwipsPerPixel)), 0,
+                static_cast<int32_t>(std::lround(number(v, "height", 20, where) * kTwipsPerPixel))};
+    uint16_t flags = 0;
+    if (flag(v, "wordWrap", false, where)) flags |= DefineEditText::kWordWrap;
+    if (flag(v, "multiline", false, where)) flags |= DefineEditText::kMultiline;
+    if (flag(v, "password", false, where)) flags |= DefineEditText::kPassword;
+    if (!flag(v, "editable", false, where)) flags |= DefineEditText::kReadOnly;
+    if (!flag(v, "selectable", true, where)) flags |= DefineEditText::kNoSelect;
+    if (flag(v, "border", false, where)) flags |= DefineEditText::kBorder;
+    if (flag(v, "html", false, where)) flags |= DefineEditText::kHtml;
+    if (flag(v, "autoSize", false, where)) flags |= DefineEditText::kAutoSize;
+    t.flags = flags;
+    t.fontClass = u16(text(v, "font", "DejaVu Sans", where));
+    t.fontHeight = static_cast<uint16_t>(std::lround(number(v, "size", 12, where) * kTwipsPerPixel));
+    t.color = colorOf(v.value("color", json("#000000")), 1, where);
+    if (v.contains("maxChars")) t.maxLength = static_cast<uint16_t>(number(v, "maxChars", 0, where));
+    if (v.contains("align") || v.contains("leading")) {
+        const auto align = text(v, "align", "left", where);
+        DefineEditText::Layout l;
+        if (align == "left") l.align = 0;
+        else if (align == "right") l.align = 1;
+        else if (align == "center") l.align = 2;
+        else if (align == "justify") l.align = 3;
+        else fail(where, "align is left, right, center or justify");
+        l.leading = static_cast<int16_t>(std::lround(number(v, "leading", 0, where) * kTwipsPerPixel));
+        t.layout = l;
+    }
+    t.variableName = u16(text(v, "variable", "", where));
+    if (v.contains("text")) t.initialText = u16(text(v, "text", "", where));
+    definitions_.emplace_back(std::move(t));
+}
+
+uint16_t MovieBuilder::placeableId(const std::string& name, const std::string& where) {
+    Symbol& s = symbolNamed(name, where);
+    define(s);
+    if (!s.spec->contains("bitmap")) return s.id;
+    if (s.placeableId == 0) {
+        // A bitmap shows on a timeline through a rectangle filled with it, pixel for pixel.
+        const auto [w, h] = bitmapSizes_.at(s.id);
+        FillStyle fill;
+        fill.type = FillStyle::ClippedBitmap;
+        fill.bitmapId = s.id;
+        fill.matrix.scaleX = fill.matrix.scaleY = kFixedOne * kTwipsPerPixel;
+        ShapeBuilder b;
+        b.beginPart(fill, std::nullopt);
+        b.rect(0, 0, w, h);
+        s.placeableId = nextId();
+        definitions_.emplace_back(b.finish(s.placeableId));
+    }
+    return s.placeableId;
+}
+
+std::vector<Tag> MovieBuilder::timeline(const json& frames, const std::string& where) {
+    if (!frames.is_array()) fail(where, "frames are a list");
+    std::vector<Tag> tags;
+    uint16_t nextDepth = 1;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const auto& f = frames[i];
+        const std::string at = where + " frame " + std::to_string(i + 1);
+        allowOnly(f, {"label", "place", "remove"}, at);
+        if (f.contains("label")) tags.emplace_back(FrameLabel{u16(text(f, "label", "", at)), false});
+        for (const auto& depth : f.value("remove", json::array())) {
+            if (!depth.is_number_unsigned()) fail(at, "remove lists depths");
+            tags.emplace_back(RemoveObject{depth.get<uint16_t>()});
+        }
+        for (const auto& p : f.value("place", json::array())) {
+            allowOnly(p, {"symbol", "name", "depth", "x", "y", "scaleX", "scaleY", "rotation", "alpha"}, at);
+            const auto symbol = text(p, "symbol", "", at);
+            const auto depth = static_cast<uint16_t>(number(p, "depth", nextDepth, at));
+            nextDepth = static_cast<uint16_t>(std::max<int>(nextDepth, depth + 1));
+            tags.emplace_back(placementOf(p, placeableId(symbol, at), depth, at));
+        }
+        tags.emplace_back(ShowFrame{});
+    }
+    if (frames.empty()) tags.emplace_back(ShowFrame{});
+    return tags;
+}
+
+void MovieBuilder::defineSprite(Symbol& symbol) {
+    const std::string where = "symbol \"" + symbol.name + "\": sprite";
+    const auto& v = symbol.spec->at("sprite");
+    allowOnly(v, {"frames"}, where);
+    DefineSprite sprite;
+    sprite.id = symbol.id;
+    sprite.tags = timeline(v.value("frames", json::array()), where);
+    sprite.frameCount = static_cast<uint16_t>(std::count_if(
+        sprite.tags.begin(), sprite.tags.end(), [](const Tag& t) { return std::holds_alternative<ShowFrame>(t); }));
+    definitions_.emplace_back(std::move(sprite));
+}
+
+Movie MovieBuilder::build() {
+    const auto& d = description_;
+    allowOnly(d,
+              {"version", "width", "height", "frameRate", "form", "background", "library", "actionScript", "classes",
+               "strings", "documentClass", "symbols", "frames"},
+              "description");
+    Movie movie;
+    version_ = static_cast<uint8_t>(number(d, "version", 15, "version"));
+    auto& h = movie.header;
+    h.version = version_;
+    const auto form = text(d, "form", "CWS", "form");
+    if (form == "FWS") h.form = Form::Uncompressed;
+    else if (form == "CWS") h.form = Form::Zlib;
+    else if (form == "ZWS") h.form = Form::Lzma;
+    else fail("form", "is FWS, CWS or ZWS");
+    h.frameSize = {0, static_cast<int32_t>(std::lround(number(d, "width", 550, "width") * kTwipsPerPixel)), 0,
+                   static_cast<int32_t>(std::lround(number(d, "height", 400, "height") * kTwipsPerPixel))};
+    h.frameRate = static_cast<uint16_t>(std::lround(std::clamp(number(d, "frameRate", 24, "frameRate"), 0.0, 255.0) * 256));
+
+    const int script = static_cast<int>(number(d, "actionScript", 3, "actionScript"));
+    if (script != 2 && script != 3) fail("actionScript", "is 2 or 3");
+    if (version_ >= 8) movie.tags.emplace_back(FileAttributes{script == 3 ? FileAttributes::kActionScript3 : 0u});
+    if (d.contains("background")) movie.tags.emplace_back(SetBackgroundColor{colorOf(d.at("background"), 1, "background")});
+
+    std::vector<AbcFile::ClassSpec> classes;
+    for (const auto& c : d.value("classes", json::array())) {
+        allowOnly(c, {"name", "base"}, "classes");
+        const auto name = text(c, "name", "", "classes");
+        if (name.empty()) fail("classes", "every class has a \"name\"");
+        classes.push_back({u16(name), u16(text(c, "base", "Object", "class \"" + name + "\""))});
+    }
+    if (script == 2 && !classes.empty()) fail("classes", "a movie of the older script format has no classes");
+    auto isClass = [&](const std::u16string& name) {
+        return std::any_of(classes.begin(), classes.end(), [&](const auto& c) { return c.name == name; });
+    };
+
+    readSymbols();
+    for (auto& s : symbols_) define(s);
+    movie.tags.insert(movie.tags.end(), definitions_.begin(), definitions_.end());
+    definitions_.clear();
+
+    SymbolClass links;
+    if (d.contains("documentClass")) {
+        const auto name = u16(text(d, "documentClass", "", "documentClass"));
+        if (!isClass(name)) fail("documentClass", "names a class that \"classes\" does not list");
+        links.symbols.push_back({0, name});
+    }
+    for (const auto& s : symbols_) {
+        if (!s.spec->contains("class")) continue;
+        const auto name = u16(text(*s.spec, "class", "", "symbol \"" + s.name + "\""));
+        if (!isClass(name)) fail("symbol \"" + s.name + "\"", "names a class that \"classes\" does not list");
+        links.symbols.push_back({s.id, name});
+    }
+    if (!classes.empty()) {
+        std::vector<std::u16string> strings;
+        for (const auto& s : d.value("strings", json::array())) {
+            if (!s.is_string()) fail("strings", "expected texts");
+            strings.push_back(u16(s.get<std::string>()));
+        }
+        DoAbc code;
+        code.name = u16(text(d, "library", "", "library"));
+        code.abc = AbcFile::forClasses(classes, strings).write();
+        movie.tags.emplace_back(std::move(code));
+    }
+    if (!links.symbols.empty()) movie.tags.emplace_back(std::move(links));
+
+    auto main = timeline(d.value("frames", json::array()), "main timeline");
+    movie.tags.insert(movie.tags.end(), definitions_.begin(), definitions_.end());  // bitmaps placed first here
+    h.frameCount = static_cast<uint16_t>(
+        std::count_if(main.begin(), main.end(), [](const Tag& t) { return std::holds_alternative<ShowFrame>(t); }));
+    movie.tags.insert(movie.tags.end(), main.begin(), main.end());
+    return movie;
+}
+
+Movie MovieBuilder::fromFile(const std::filesystem::path& description, std::vector<std::filesystem::path>* inputs) {
+    std::ifstream in(description);
+    if (!in) throw std::runtime_error("cannot read " + description.string());
+    json d;
+    try {
+        d = json::parse(in, nullptr, true, true);
+    } catch (const json::exception& e) {
+        throw std::runtime_error(description.string() + ": " + e.what());
+    }
+    MovieBuilder builder(std::move(d), description.parent_path());
+    Movie movie = builder.build();
+    if (inputs) *inputs = builder.inputs();
+    return movie;
+}
+
+}  // namespace swfkit
