@@ -123,10 +123,14 @@ const StaticInfo* ClassInfo::findStatic(std::u16string_view name) const {
 }
 
 std::shared_ptr<Object> ClassInfo::construct(std::span<const Value> args) const {
+    return constructAs(args, *this);
+}
+
+std::shared_ptr<Object> ClassInfo::constructAs(std::span<const Value> args, const ClassInfo& asClass) const {
     if (!make_) throw TypeError(u"Error #1115: " + name_ + u" is not a constructor.", 1115);
     if (args.size() < required_ || (!variadic_ && args.size() > params_.size()))
         throw errors::argumentCount(name_ + u"()", args.size() < required_ ? required_ : params_.size(), args.size());
-    return make_(args, this);
+    return make_(args, &asClass);
 }
 
 void ClassInfo::setPrototypeFunction(std::u16string_view name, PrototypeFn fn) {

@@ -76,6 +76,9 @@ public:
     bool isConstructible() const { return static_cast<bool>(make_); }
     // Wrong argument count -> ArgumentError; a class without constructor -> TypeError.
     std::shared_ptr<Object> construct(std::span<const Value> args = {}) const;
+    // Builds with this class's constructor an instance of `asClass`, a subclass record that shares
+    // this class's native type (a movie's art class); asClass prepares it before its second phase.
+    std::shared_ptr<Object> constructAs(std::span<const Value> args, const ClassInfo& asClass) const;
     // Called on a new instance of this class before its second construction phase.
     virtual void prepareInstance(Object&) const {}
 

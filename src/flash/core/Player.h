@@ -77,6 +77,10 @@ public:
     void addFrameHandler(FrameHandler* handler);
     void removeFrameHandler(FrameHandler* handler);
 
+    // The display side's stage, which the player owns for its whole life (set by the stage itself).
+    const std::shared_ptr<Object>& stage() const { return stage_; }
+    void setStage(std::shared_ptr<Object> stage) { stage_ = std::move(stage); }
+
     // stage.invalidate(): "render" goes out at the next render phase.
     void invalidate() { invalidated_ = true; }
 
@@ -152,6 +156,7 @@ private:
     Player* previous_ = nullptr;
     std::shared_ptr<events::UncaughtErrorEvents> uncaughtEvents_;
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);
+    std::shared_ptr<Object> stage_;  // last: it goes first, while the loop's lists still exist
 };
 
 }  // namespace flash

@@ -1,0 +1,63 @@
+// Frames per second of rasterising a 1280 x 720 stage of 500 sprites, each with a label and a filter.
+#include <benchmark/benchmark.h>
+
+#include "flash/core/Player.h"
+#include "flash/display/Sprite.h"
+#include "flash/display/Stage.h"
+#include "flash/filters/DropShadowFilter.h"
+#include "flash/filters/GlowFilter.h"
+#include "flash/text/TextField.h"
+
+using namespace flash;
+using namespace flash::display;
+
+namespace {
+
+void buildScene(Stage& stage, bool withFilters) {
+    for (int i = 0; i < 500; ++i) {
+        auto s = create<Sprite>();
+        auto g = s->graphics();
+        g->lineStyle(1, 0xFFFFFF);
+        g->beginFill(0x204060 + static_cast<uint32_t>(i * 37 % 0x9F) * 0x010101);
+        g->drawRoundRect(0, 0, 56, 28, 8);
+        g->endFill();
+        auto label = create<text::TextField>();
+        auto f = create<text::TextFormat>();
+        f->font = u"DejaVu Sans";
+        f->size = 11;
+        f->color = 0xFFFFFF;
+        label->setDefaultTextFormat(f);
+        label->setAutoSize(u"left");
+        label->setText(u"Item " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
+                       std::u16string(1, static_cast<char16_t>(u'0' + i % 10)));
+        label->setX(4);
+        label->setY(5);
+        s->addChild(label);
+        if (withFilters) {
+            if (i % 2)
+                s->setFilters({create<filters::GlowFilter>(0xFFCC00, 0.8, 6, 6, 2, 1)});
+            else
+                s->setFilters({create<filters::DropShadowFilter>(3, 45, 0, 0.6, 4, 4)});
+        }
+        s->setX((i % 25) * 51);
+        s->setY((i / 25) * 36);
+        s->setRotation((i % 7) - 3);
+        stage.addChild(s);
+    }
+}
+
+void renderStage(benchmark::State& state) {
+    Player player;
+    auto stage = Stage::current();
+    stage->setScaleMode(u"noScale");
+    stage->setAlign(u"TL");
+    stage->attachSurface(1280, 720);
+    buildScene(*stage, state.range(0) != 0);
+    for (auto _ : state) stage->renderNow();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(renderStage)->Arg(1)->Arg(0)->ArgName("filters")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();

@@ -1,0 +1,94 @@
+#include "flash/geom/Point.h"
+
+#include <cmath>
+
+#include "flash/core/NumberText.h"
+#include "flash/core/Registration.h"
+
+namespace flash::geom {
+namespace {
+const Point& orZero(const std::shared_ptr<Point>& p) {
+    if (!p) throw TypeError(u"Error #1009: Cannot access a property or method of a null object reference.", 1009);
+    return *p;
+}
+}  // namespace
+
+double Point::length() const {
+    return std::hypot(x, y);
+}
+
+std::shared_ptr<Point> Point::add(const std::shared_ptr<Point>& v) const {
+    return create<Point>(x + orZero(v).x, y + v->y);
+}
+
+std::shared_ptr<Point> Point::subtract(const std::shared_ptr<Point>& v) const {
+    return create<Point>(x - orZero(v).x, y - v->y);
+}
+
+std::shared_ptr<Point> Point::clone() const {
+    return create<Point>(x, y);
+}
+
+bool Point::equals(const std::shared_ptr<Point>& other) const {
+    return other && other->x == x && other->y == y;
+}
+
+void Point::normalize(double thickness) {
+    const double len = length();
+    if (len == 0) return;
+    x = x / len * thickness;
+    y = y / len * thickness;
+}
+
+void Point::offset(double dx, double dy) {
+    x += dx;
+    y += dy;
+}
+
+void Point::setTo(double nx, double ny) {
+    x = nx;
+    y = ny;
+}
+
+void Point::copyFrom(const std::shared_ptr<Point>& source) {
+    x = orZero(source).x;
+    y = source->y;
+}
+
+double Point::distance(const std::shared_ptr<Point>& a, const std::shared_ptr<Point>& b) {
+    return std::hypot(orZero(a).x - orZero(b).x, a->y - b->y);
+}
+
+std::shared_ptr<Point> Point::interpolate(const std::shared_ptr<Point>& a, const std::shared_ptr<Point>& b, double f) {
+    return create<Point>(orZero(b).x + f * (orZero(a).x - b->x), b->y + f * (a->y - b->y));
+}
+
+std::shared_ptr<Point> Point::polar(double len, double angle) {
+    return create<Point>(len * std::cos(angle), len * std::sin(angle));
+}
+
+std::u16string Point::toString() const {
+    return u"(x=" + numberToString(x) + u", y=" + numberToString(y) + u")";
+}
+
+namespace {
+const auto registration = Registration<Point>(u"flash.geom.Point", u"Object")
+                              .constructor<double, double>(0.0, 0.0)
+                              .field(u"x", &Point::x)
+                              .field(u"y", &Point::y)
+                              .getter(u"length", &Point::length)
+                              .method(u"add", &Point::add)
+                              .method(u"subtract", &Point::subtract)
+                              .method(u"clone", &Point::clone)
+                              .method(u"equals", &Point::equals)
+                              .method(u"normalize", &Point::normalize)
+                              .method(u"offset", &Point::offset)
+                              .method(u"setTo", &Point::setTo)
+                              .method(u"copyFrom", &Point::copyFrom)
+                              .method(u"toString", &Point::toString)
+                              .staticMethod(u"distance", &Point::distance)
+                              .staticMethod(u"interpolate", &Point::interpolate)
+                              .staticMethod(u"polar", &Point::polar);
+}  // namespace
+
+}  // namespace flash::geom

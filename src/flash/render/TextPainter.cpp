@@ -1,0 +1,102 @@
+#include "flash/render/TextPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "flash/render/VectorPainter.h"
+#include "flash/text/FontLibrary.h"
+#include "flash/text/TextField.h"
+
+namespace flash::render {
+namespace {
+
+void source(cairo_t* cr, uint32_t rgb, const geom::ColorAdjust& c, bool maskOnly) {
+    if (maskOnly) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        return;
+    }
+    const uint32_t out = c.apply(0xFF000000 | rgb);
+    cairo_set_source_rgba(cr, ((out >> 16) & 0xFF) / 255.0, ((out >> 8) & 0xFF) / 255.0, (out & 0xFF) / 255.0,
+                          (out >> 24) / 255.0);
+}
+
+bool isLow(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+}  // namespace
+
+void TextPainter::paint(cairo_t* cr, const text::TextField& field, const geom::Affine& m,
+                        const geom::ColorAdjust& color, bool maskOnly) {
+    if (m.a * m.d - m.b * m.c == 0) return;
+    const double w = field.boxWidth(), h = field.boxHeight();
+    cairo_save(cr);
+    const cairo_matrix_t cm = cairoMatrix(m);
+    cairo_set_matrix(cr, &cm);
+    if (field.background()) {
+        cairo_rectangle(cr, 0, 0, w, h);
+        source(cr, field.backgroundColor(), color, maskOnly);
+        cairo_fill(cr);
+    }
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_clip(cr);
+
+    const text::TextLayout& layout = field.layout();
+    const auto& formats = field.charFormats();
+    const std::u16string& s = field.text();
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+
+    std::vector<cairo_glyph_t> glyphs;
+    for (const text::LaidLine& line : layout.lines) {
+        const double baseline = line.y + line.ascent;
+        int32_t k = line.begin;
+        while (k < line.end) {
+            const text::CharFormat* f = formats[static_cast<size_t>(k)];
+            int32_t j = k;
+            glyphs.clear();
+            const text::FontFace* face = text::faceOf(*f);
+            while (j < line.end && (formats[static_cast<size_t>(j)] == f || *formats[static_cast<size_t>(j)] == *f)) {
+                const char16_t c = s[static_cast<size_t>(j)];
+                if (face && c != u' ' && c != u'\t' && !isLow(c)) {
+                    char32_t cp = c;
+                    if (c >= 0xD800 && c <= 0xDBFF && j + 1 < line.end && isLow(s[static_cast<size_t>(j + 1)]))
+                        cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (s[static_cast<size_t>(j + 1)] - 0xDC00);
+                    glyphs.push_back({face->glyph(cp, f->size).first, layout.charX[static_cast<size_t>(j)], baseline});
+                }
+                ++j;
+            }
+            if (face && !glyphs.empty() && f->size > 0) {
+                cairo_set_font_face(cr, face->cairoFace);
+                cairo_set_font_size(cr, f->size);
+                source(cr, f->color, color, maskOnly);
+                cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+            }
+            if (f->underline && j > k) {
+                const double x0 = layout.charX[static_cast<size_t>(k)];
+                const double x1 = layout.charX[static_cast<size_t>(j - 1)] + layout.charWidth[static_cast<size_t>(j - 1)];
+                const double thickness = std::max(1.0, f->size / 16);
+                source(cr, f->color, color, maskOnly);
+                cairo_rectangle(cr, x0, baseline + thickness, x1 - x0, thickness);
+                cairo_fill(cr);
+            }
+            k = j;
+        }
+    }
+    cairo_restore(cr);
+    if (field.border()) {
+        cairo_rectangle(cr, 0.5, 0.5, std::max(0.0, w - 1), std::max(0.0, h - 1));
+        cairo_set_line_width(cr, 1);
+        source(cr, field.borderColor(), color, maskOnly);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace flash::render

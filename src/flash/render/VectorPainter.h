@@ -1,0 +1,22 @@
+// Draws a Graphics recording with Cairo, and tests points against its fills and lines.
+#pragma once
+#include <cairo.h>
+
+#include "flash/display/Graphics.h"
+#include "flash/geom/ColorTransform.h"
+#include "flash/geom/Matrix.h"
+
+namespace flash::render {
+
+class VectorPainter {
+public:
+    // Draws in the space given by m; maskOnly draws every fill and line fully opaque.
+    static void paint(cairo_t* cr, const display::Graphics& g, const geom::Affine& m, const geom::ColorAdjust& color,
+                      bool maskOnly);
+    static bool hits(const display::Graphics& g, double x, double y);
+};
+
+// The Cairo matrix of an affine transform.
+cairo_matrix_t cairoMatrix(const geom::Affine& m);
+
+}  // namespace flash::render

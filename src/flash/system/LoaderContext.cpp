@@ -1,0 +1,14 @@
+#include "flash/system/LoaderContext.h"
+
+#include "flash/core/Registration.h"
+
+namespace flash::system {
+namespace {
+const auto registration = Registration<LoaderContext>(u"flash.system.LoaderContext", u"Object")
+                              .constructor<bool, std::shared_ptr<ApplicationDomain>>(false, nullptr)
+                              .field(u"checkPolicyFile", &LoaderContext::checkPolicyFile)
+                              .field(u"applicationDomain", &LoaderContext::applicationDomain)
+                              .field(u"allowCodeImport", &LoaderContext::allowCodeImport)
+                              .field(u"parameters", &LoaderContext::parameters);
+}  // namespace
+}  // namespace flash::system

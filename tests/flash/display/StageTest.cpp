@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "flash/core/Player.h"
+#include "flash/display/Sprite.h"
+#include "flash/display/Stage.h"
+#include "flash/events/FocusEvent.h"
+#include "flash/events/FullScreenEvent.h"
+
+using namespace flash;
+using namespace flash::display;
+using flash::events::Event;
+
+TEST(Stage, BelongsToTheCurrentPlayer) {
+    Player first;
+    auto stage = Stage::current();
+    EXPECT_EQ(Stage::current(), stage);
+    EXPECT_EQ(first.stage(), stage);
+    {
+        Player second;
+        EXPECT_NE(Stage::current(), stage);
+    }
+    EXPECT_EQ(Stage::current(), stage);
+    stage->setFrameRate(40);
+    EXPECT_DOUBLE_EQ(first.frameRate(), 40);
+}
+
+TEST(Stage, SizeFollowsTheSurfaceWithoutScalingAndTheMovieOtherwise) {
+    Player player;
+    auto stage = Stage::current();
+    int resizes = 0;
+    stage->addEventListener(Event::RESIZE, [&](Event&) { ++resizes; });
+    EXPECT_EQ(stage->stageWidth(), 0);
+    stage->setMovieSize(1000, 600);
+    stage->setSurfaceSize(853, 480);
+    stage->setSurfaceSize(853, 480);  // unchanged: no event
+    EXPECT_EQ(resizes, 1);
+    EXPECT_EQ(stage->scaleMode(), u"showAll");
+    EXPECT_EQ(stage->stageWidth(), 1000);
+    const geom::Affine fit = stage->stageToSurface();
+    EXPECT_NEAR(fit.a, 0.8, 1e-9);                // 480 / 600
+    EXPECT_DOUBLE_EQ(fit.tx, std::round((853 - 800) / 2.0));  // centred
+    stage->setScaleMode(u"noScale");
+    stage->setAlign(u"lt");
+    EXPECT_EQ(stage->align(), u"TL");
+    EXPECT_EQ(stage->stageWidth(), 853);
+    EXPECT_EQ(stage->stageHeight(), 480);
+    EXPECT_TRUE(stage->stageToSurface().isIdentity());
+    EXPECT_THROW(stage->setScaleMode(u"stretch"), ArgumentError);
+}
+
+TEST(Stage, QualityDisplayStateAndTheirEvents) {
+    Player player;
+    auto stage = Stage::current();
+    stage->setQuality(u"low");
+    EXPECT_EQ(stage->quality(), u"LOW");
+    EXPECT_THROW(stage->setQuality(u"ultra"), ArgumentError);
+    std::vector<bool> fullScreen;
+    stage->addEventListener(events::FullScreenEvent::FULL_SCREEN, [&](Event& e) {
+        fullScreen.push_back(static_cast<events::FullScreenEvent&>(e).fullScreen());
+    });
+    stage->setDisplayState(u"fullScreenInteractive");
+    stage->setDisplayState(u"fullScreenInteractive");
+    stage->setDisplayState(u"normal");
+    EXPECT_EQ(fullScreen, (std::vector<bool>{true, false}));
+    EXPECT_THROW(stage->setDisplayState(u"maximised"), ArgumentError);
+}
+
+TEST(Stage, FocusMovesWithEventsAndLeavesObjectsThatLeaveTheStage) {
+    Player player;
+    auto stage = Stage::current();
+    auto a = create<Sprite>(), b = create<Sprite>();
+    stage->addChild(a);
+    stage->addChild(b);
+    std::vector<std::string> log;
+    for (auto [o, n] : {std::pair{a, "a"}, std::pair{b, "b"}}) {
+        const std::string name = n;
+        o->addEventListener(events::FocusEvent::FOCUS_IN, [&log, name](Event& e) {
+            if (e.eventPhase() == events::EventPhase::AtTarget) log.push_back(name + " in");
+        });
+        o->addEventListener(events::FocusEvent::FOCUS_OUT, [&log, name](Event& e) {
+            if (e.eventPhase() == events::EventPhase::AtTarget) log.push_back(name + " out");
+        });
+    }
+    stage->setFocus(a);
+    stage->setFocus(b);
+    EXPECT_EQ(log, (std::vector<std::string>{"a in", "a out", "b in"}));
+    stage->removeChild(b);
+    EXPECT_EQ(stage->focus(), nullptr);
+}

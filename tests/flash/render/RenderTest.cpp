@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <jpeglib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "flash/core/Player.h"
+#include "flash/display/Bitmap.h"
+#include "flash/display/Shape.h"
+#include "flash/display/Sprite.h"
+#include "flash/display/Stage.h"
+#include "flash/filters/GlowFilter.h"
+#include "flash/render/JpegCodec.h"
+#include "flash/render/PngCodec.h"
+#include "flash/text/TextField.h"
+#include "support/TestPaths.h"
+
+using namespace flash;
+using namespace flash::display;
+
+namespace {
+
+std::shared_ptr<Shape> rectShape(double x, double y, double w, double h, uint32_t color) {
+    auto s = create<Shape>();
+    s->graphics()->beginFill(color);
+    s->graphics()->drawRect(x, y, w, h);
+    return s;
+}
+
+std::shared_ptr<Stage> stageOf(int w, int h) {
+    auto stage = Stage::current();
+    stage->setScaleMode(u"noScale");
+    stage->setAlign(u"TL");
+    stage->attachSurface(w, h);
+    return stage;
+}
+
+int channelDistance(uint32_t a, uint32_t b) {
+    int worst = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return worst;
+}
+
+}  // namespace
+
+TEST(Render, SceneMatchesTheExpectedImagePixelByPixel) {
+    Player player(Player::Clock::Virtual, 10);
+    auto stage = stageOf(12, 8);
+    stage->addChild(rectShape(1, 1, 4, 3, 0xFF0000));
+    auto half = create<Sprite>();
+    half->addChild(rectShape(3, 2, 4, 3, 0x0000FF));
+    half->setAlpha(0.5);
+    stage->addChild(half);
+    auto green = rectShape(8, 1, 3, 6, 0x00FF00);
+    auto mask = rectShape(0, 0, 3, 2, 0);
+    mask->setX(8);
+    mask->setY(3);
+    stage->addChild(green);
+    stage->addChild(mask);
+    green->setMask(mask);
+    auto dot = rectShape(0, 0, 1, 1, 0x000000);
+    dot->setScaleX(2);
+    dot->setScaleY(2);
+    dot->setX(1);
+    dot->setY(5);
+    stage->addChild(dot);
+    auto tinted = rectShape(6, 6, 2, 2, 0xFFFFFF);
+    geom::ColorTransform yellow;
+    yellow.setColor(0xFFFF00);
+    tinted->setColorAdjust(yellow.adjust());
+    stage->addChild(tinted);
+    player.advance(100);  // a frame renders into the surface
+
+    const std::map<char, uint32_t> legend = {{'.', 0xFFFFFFFF}, {'R', 0xFFFF0000}, {'M', 0xFF800080},
+                                             {'b', 0xFF8080FF}, {'G', 0xFF00FF00}, {'K', 0xFF000000},
+                                             {'Y', 0xFFFFFF00}};
+    const char* expected[] = {
+        "............",  //
+        ".RRRR.......",  //
+        ".RRMMbb.....",  //
+        ".RRMMbb.GGG.",  //
+        "...bbbb.GGG.",  //
+        ".KK.........",  //
+        ".KK...YY....",  //
+        "......YY....",  //
+    };
+    const auto& surface = stage->surface();
+    ASSERT_TRUE(surface);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x)
+            EXPECT_LE(channelDistance(surface->getPixel32(x, y), legend.at(expected[y][x])), 1)
+                << "pixel " << x << "," << y << " expected '" << expected[y][x] << "'";
+}
+
+TEST(Render, ScaleModesPlaceTheStageOnTheSurface) {
+    Player player;
+    auto stage = Stage::current();
+    stage->setMovieSize(10, 10);
+    stage->attachSurface(20, 10);  // showAll: scaled by 1, centred with 5 pixels each side
+    stage->addChild(rectShape(0, 0, 10, 10, 0x000000));
+    stage->renderNow();
+    EXPECT_EQ(stage->surface()->getPixel(4, 5), 0xFFFFFFu);
+    EXPECT_EQ(stage->surface()->getPixel(5, 5), 0u);
+    EXPECT_EQ(stage->surface()->getPixel(14, 5), 0u);
+    EXPECT_EQ(stage->surface()->getPixel(15, 5), 0xFFFFFFu);
+    stage->setScaleMode(u"exactFit");
+    stage->renderNow();
+    EXPECT_EQ(stage->surface()->getPixel(0, 0), 0u);
+    EXPECT_EQ(stage->surface()->getPixel(19, 9), 0u);
+}
+
+TEST(Render, FiltersAndTextShow) {
+    Player player;
+    auto stage = stageOf(60, 40);
+    auto glowing = rectShape(10, 10, 10, 10, 0xFF0000);
+    glowing->setFilters({create<filters::GlowFilter>(0x0000FF, 1, 6, 6, 2, 1)});
+    stage->addChild(glowing);
+    auto label = create<text::TextField>();
+    label->setText(u"Wg");
+    label->setX(30);
+    stage->addChild(label);
+    stage->renderNow();
+    const auto& s = stage->surface();
+    EXPECT_EQ(s->getPixel(15, 15), 0xFF0000u);
+    const uint32_t halo = s->getPixel(8, 15);
+    EXPECT_GT(halo & 0xFF, (halo >> 16) & 0xFF);  // blue glow just outside the square
+    EXPECT_EQ(s->getPixel(0, 0), 0xFFFFFFu);
+    int dark = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 30; x < 60; ++x) dark += (s->getPixel(x, y) & 0xFF) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 10);  // the glyphs drew
+    auto hiddenText = create<text::TextField>();
+    hiddenText->setText(u"Wg");
+    hiddenText->setX(30);
+    hiddenText->setY(28);
+    hiddenText->setVisible(false);
+    stage->addChild(hiddenText);
+    stage->renderNow();
+    EXPECT_LE(s->getColorBoundsRect(0xFFFFFFFF, 0xFFFFFFFF, false)->bottom(), 28);  // nothing from the hidden one
+}
+
+TEST(Render, ScreenshotsArePngFilesThatReadBackAlike) {
+    Player player;
+    auto stage = stageOf(16, 16);
+    stage->addChild(rectShape(2, 2, 8, 8, 0x3366CC));
+    auto path = testsupport::outputDir("render") / "scene.png";
+    stage->screenshot(path.string());
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto decoded = render::PngCodec::decode(bytes.data(), bytes.size());
+    ASSERT_TRUE(decoded);
+    auto shot = stage->snapshot();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(decoded->getPixel32(x, y), shot->getPixel32(x, y)) << x << "," << y;
+    // Bytes that are no complete PNG give no bitmap.
+    EXPECT_FALSE(render::PngCodec::decode(bytes.data(), bytes.size() / 2));
+    EXPECT_FALSE(render::PngCodec::decode(bytes.data(), 4));
+    EXPECT_THROW(stage->screenshot("/nonexistent-dir/shot.png"), IOError);
+}
+
+TEST(Render, JpegDecodesIntoAnOpaqueBitmap) {
+    // An 8 x 8 orange picture, compressed here with the same library.
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 8;
+    info.image_height = 8;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(8 * 3);
+    for (int x = 0; x < 8; ++x) row[x * 3] = 0xFF, row[x * 3 + 1] = 0x80, row[x * 3 + 2] = 0x00;
+    while (info.next_scanline < 8) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&info, &r, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const std::vector<uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+
+    auto bd = render::JpegCodec::decode(bytes.data(), bytes.size());
+    ASSERT_TRUE(bd);
+    EXPECT_FALSE(bd->transparent());
+    EXPECT_EQ(bd->width(), 8);
+    EXPECT_LE(channelDistance(bd->getPixel32(3, 3), 0xFFFF8000), 3);
+    EXPECT_FALSE(render::JpegCodec::decode(bytes.data(), 20));
+    std::vector<uint8_t> garbage(bytes);
+    for (size_t i = 20; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 7);
+    render::JpegCodec::decode(garbage.data(), garbage.size());  // whatever it yields, it returns
+}
