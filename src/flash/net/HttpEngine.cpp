@@ -76,6 +76,7 @@ void HttpEngine::setResponseLimit(size_t bytes) {
 }
 
 uint64_t HttpEngine::start(const HttpRequest& request, Progress progress, Done done) {
+    Player& player = Player::current();  // the loop that will move the transfer on
     auto t = std::make_unique<Transfer>();
     t->id = nextId_++;
     t->progress = std::move(progress);
@@ -105,7 +106,7 @@ uint64_t HttpEngine::start(const HttpRequest& request, Progress progress, Done d
     if (curl_multi_add_handle(multi_, e) != CURLM_OK) throw Error(u"HTTP transfer could not start");
     const uint64_t id = t->id;
     transfers_.emplace(id, std::move(t));
-    Player::current().addIoSource(this);
+    player.addIoSource(this);
     return id;
 }
 

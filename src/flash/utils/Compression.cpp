@@ -37,11 +37,11 @@ Bytes inflateWhole(std::span<const uint8_t> data, Wrapper wrapper, size_t cap) {
     Bytes out;
     for (;;) {
         out.resize(room);
-        size_t produced = 0;
+        size_t produced = 0, used = 0;  // bytes after the stream are ignored, as zlib does
         const libdeflate_result rc =
             wrapper == Wrapper::Zlib
-                ? libdeflate_zlib_decompress_ex(dec.d, data.data(), data.size(), out.data(), out.size(), nullptr, &produced)
-                : libdeflate_deflate_decompress_ex(dec.d, data.data(), data.size(), out.data(), out.size(), nullptr,
+                ? libdeflate_zlib_decompress_ex(dec.d, data.data(), data.size(), out.data(), out.size(), &used, &produced)
+                : libdeflate_deflate_decompress_ex(dec.d, data.data(), data.size(), out.data(), out.size(), &used,
                                                    &produced);
         if (rc == LIBDEFLATE_SUCCESS) {
             out.resize(produced);

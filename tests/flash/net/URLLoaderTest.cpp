@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
 #include <chrono>
 #include <thread>
 
@@ -340,4 +343,44 @@ TEST_F(URLLoaderTest, OversizedAnswersAndDroppedLoadersAreSafe) {
     }
     EXPECT_EQ(flash::net::HttpEngine::instance().active(), 0u);
     player.runUntil([] { return false; }, 200);
+}
+
+TEST(URLLoaderHttps, AnUntrustedCertificateIsRefused) {
+    // A self-signed certificate for 127.0.0.1, made for this test.
+    EVP_PKEY* key = EVP_RSA_gen(2048);
+    X509* cert = X509_new();
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509_sign(cert, key, EVP_sha256());
+
+    httplib::SSLServer tls(cert, key);
+    std::atomic<int> served{0};
+    tls.Get("/hello", [&](const httplib::Request&, httplib::Response& r) {
+        ++served;
+        r.set_content("secret", "text/plain");
+    });
+    const int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { tls.listen_after_bind(); });
+    while (!tls.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    {
+        Player player;
+        auto loader = flash::create<URLLoader>();
+        Recorder rec(*loader);
+        const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/hello";
+        loader->load(request(std::u16string(url.begin(), url.end())));
+        ASSERT_TRUE(player.runUntil([&] { return rec.finished; }, 20000));
+        EXPECT_EQ(rec.log.back(), "ioError 2032");
+        EXPECT_TRUE(loader->data().isUndefined());
+    }
+    EXPECT_EQ(served, 0);
+    tls.stop();
+    thread.join();
+    X509_free(cert);
+    EVP_PKEY_free(key);
 }

@@ -171,6 +171,12 @@ TEST(ByteArray, CompressAndUncompressEveryForm) {
     auto z = ByteArray::fromBytes(text);
     z->compress();
     EXPECT_EQ(z->bytes()[0], 0x78);  // a zlib header
+    // Bytes after the end of the stream are ignored, as movies sometimes carry them.
+    auto tail = z->clone();
+    tail->setPosition(tail->length());
+    tail->writeUTFBytes(u"trailing");
+    tail->uncompress();
+    EXPECT_EQ(tail->bytes(), text);
     auto empty = flash::create<ByteArray>();
     empty->compress();
     empty->uncompress();

@@ -1,0 +1,191 @@
+#include "flash/net/SharedObject.h"
+
+#include <fstream>
+#include <map>
+#include <system_error>
+
+#include "flash/core/Error.h"
+#include "flash/core/Player.h"
+#include "flash/core/Registration.h"
+#include "flash/core/Utf8.h"
+#include "flash/events/NetStatusEvent.h"
+#include "flash/net/SharedObjectCodec.h"
+#include "flash/net/SharedObjectFlushStatus.h"
+
+namespace flash::net {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr char16_t kFolder[] = u"localstore";
+
+SharedObject::FlushPolicy& policy() {
+    static SharedObject::FlushPolicy p;
+    return p;
+}
+
+std::map<std::string, std::shared_ptr<SharedObject>>& openStores() {
+    static std::map<std::string, std::shared_ptr<SharedObject>> stores;
+    return stores;
+}
+
+Error cannotCreate() {
+    return Error(u"Error #2134: Cannot create SharedObject.", 2134);
+}
+
+Error cannotFlush() {
+    return Error(u"Error #2130: Unable to flush SharedObject.", 2130);
+}
+
+// "a/b" -> "a/b" when every piece is a name the runtime takes; anything that could point
+// elsewhere on disk is refused.
+std::u16string checkedPath(std::u16string_view text) {
+    static constexpr std::u16string_view refused = u" ~%&\\;:\"',<>?#";
+    std::u16string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(u'/', start);
+        if (end == std::u16string_view::npos) end = text.size();
+        const std::u16string_view piece = text.substr(start, end - start);
+        start = end + 1;
+        if (piece.empty() || piece == u"." || piece == u"..") throw cannotCreate();
+        for (char16_t c : piece)
+            if (c < 0x20 || c == 0x7F || refused.find(c) != std::u16string_view::npos) throw cannotCreate();
+        if (!out.empty()) out.push_back(u'/');
+        out += piece;
+    }
+    return out;
+}
+
+}  // namespace
+
+void SharedObject::setFlushPolicy(FlushPolicy p) {
+    policy() = std::move(p);
+}
+
+std::shared_ptr<filesystem::File> SharedObject::folder() {
+    return filesystem::File::applicationStorageDirectory()->resolvePath(kFolder);
+}
+
+void SharedObject::forgetAll() {
+    openStores().clear();
+}
+
+std::shared_ptr<SharedObject> SharedObject::getLocal(std::u16string_view name, const Value& localPath, bool) {
+    const std::u16string checkedName = checkedPath(name);
+    std::u16string path = localPath.isNullish() ? std::u16string() : localPath.toString();
+    while (!path.empty() && path.front() == u'/') path.erase(0, 1);
+    while (!path.empty() && path.back() == u'/') path.pop_back();
+    if (!path.empty()) path = checkedPath(path) + u"/";
+    const fs::path file = folder()->path() / toUtf8(path + checkedName + u".sol");
+    auto& stores = openStores();
+    auto it = stores.find(file.string());
+    if (it != stores.end()) return it->second;
+    auto store = create<SharedObject>(file);
+    stores.emplace(file.string(), store);
+    return store;
+}
+
+void SharedObject::initialize() {
+    std::ifstream in(file_, std::ios::binary);
+    if (in) {
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // A damaged file reads as an empty store rather than failing the caller.
+        data_ = SharedObjectCodec::decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    }
+    if (!data_) data_ = newObject();
+}
+
+void SharedObject::write() {
+    const utils::Bytes bytes = SharedObjectCodec::encode(*data_);
+    std::error_code ec;
+    fs::create_directories(file_.parent_path(), ec);
+    fs::path temporary = file_;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            fs::remove(temporary, ec);
+            throw cannotFlush();
+        }
+    }
+    fs::rename(temporary, file_, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        throw cannotFlush();
+    }
+}
+
+void SharedObject::postStatus(std::u16string code, std::u16string level) {
+    std::weak_ptr<SharedObject> self = weakAs<SharedObject>();
+    Player::current().post(
+        [self, code = std::move(code), level = std::move(level)] {
+            auto store = self.lock();
+            if (!store) return;
+            events::NetStatusEvent e(events::NetStatusEvent::NET_STATUS, false, false,
+                                     newObject({{u"code", Value(code)}, {u"level", Value(level)}}));
+            store->dispatchEvent(e);
+        },
+        self);
+}
+
+std::u16string SharedObject::flush(int32_t minDiskSpace) {
+    const FlushAnswer answer = policy() ? policy()(*this, minDiskSpace) : FlushAnswer::Flushed;
+    switch (answer) {
+        case FlushAnswer::Flushed:
+            write();
+            return SharedObjectFlushStatus::FLUSHED;
+        case FlushAnswer::PendingThenGranted: {
+            std::weak_ptr<SharedObject> self = weakAs<SharedObject>();
+            Player::current().post(
+                [self] {
+                    auto store = self.lock();
+                    if (!store) return;
+                    try {
+                        store->write();
+                    } catch (const Error&) {
+                        store->postStatus(u"SharedObject.Flush.Failed", u"error");
+                        return;
+                    }
+                    store->postStatus(u"SharedObject.Flush.Success", u"status");
+                },
+                self);
+            return SharedObjectFlushStatus::PENDING;
+        }
+        case FlushAnswer::PendingThenRefused:
+            postStatus(u"SharedObject.Flush.Failed", u"error");
+            return SharedObjectFlushStatus::PENDING;
+        case FlushAnswer::Refused:
+            break;
+    }
+    throw cannotFlush();
+}
+
+void SharedObject::clear() {
+    std::vector<std::u16string> names;
+    for (const auto& [name, value] : data_->dynamicProperties()) names.push_back(name);
+    for (const auto& name : names) data_->deleteProperty(name);
+    std::error_code ec;
+    fs::remove(file_, ec);
+}
+
+namespace {
+const auto registration =
+    Registration<SharedObject>(u"flash.net.SharedObject", u"flash.events.EventDispatcher")
+        .noConstructor()
+        .rawStaticMethod(u"getLocal",
+                         [](std::span<const Value> args) {
+                             const std::u16string name = args.empty() ? std::u16string() : args[0].toString();
+                             return Value(SharedObject::getLocal(name, args.size() > 1 ? args[1] : Value(null),
+                                                                 args.size() > 2 && args[2].toBoolean()));
+                         })
+        .getter(u"data", &SharedObject::data)
+        .rawMethod(u"flush",
+                   [](SharedObject& so, std::span<const Value> args) {
+                       return Value(so.flush(args.empty() ? 0 : args[0].toInt32()));
+                   })
+        .method(u"clear", &SharedObject::clear);
+}  // namespace
+
+}  // namespace flash::net

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "flash/core/Error.h"
+#include "flash/utils/Compression.h"
+
+namespace cz = flash::utils;
+using cz::Bytes;
+
+namespace {
+Bytes sample(size_t n) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>((i * 31) ^ (i >> 7));
+    return b;
+}
+}  // namespace
+
+TEST(Compression, TheCapAdmitsExactlyItsSize) {
+    const Bytes data = sample(100000);
+    for (auto wrapper : {cz::Wrapper::Zlib, cz::Wrapper::Raw}) {
+        const Bytes packed = cz::deflate(data, wrapper);
+        for (auto truncation : {cz::Truncation::Reject, cz::Truncation::Accept}) {
+            EXPECT_EQ(cz::inflate(packed, wrapper, data.size(), truncation), data);
+            EXPECT_THROW(cz::inflate(packed, wrapper, data.size() - 1, truncation), flash::IOError);
+        }
+    }
+    const Bytes lzma = cz::lzmaEncodeAlone(data);
+    EXPECT_EQ(cz::lzmaDecodeAlone(lzma, data.size()), data);
+    EXPECT_THROW(cz::lzmaDecodeAlone(lzma, data.size() - 1), flash::IOError);
+}
+
+TEST(Compression, TruncatedStreamsCanKeepWhatWasDecoded) {
+    const Bytes data = sample(200000);
+    const Bytes zlib = cz::deflate(data, cz::Wrapper::Zlib);
+    const Bytes cut(zlib.begin(), zlib.begin() + zlib.size() / 2);
+    EXPECT_THROW(cz::inflate(cut, cz::Wrapper::Zlib), flash::IOError);
+    const Bytes part = cz::inflate(cut, cz::Wrapper::Zlib, cz::kDefaultOutputCap, cz::Truncation::Accept);
+    ASSERT_GT(part.size(), 0u);
+    ASSERT_LT(part.size(), data.size());
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), data.begin()));
+
+    // How much input a whole stream used, with bytes after it.
+    Bytes tailed = zlib;
+    tailed.insert(tailed.end(), {1, 2, 3});
+    size_t consumed = 0;
+    EXPECT_EQ(cz::inflate(tailed, cz::Wrapper::Zlib, cz::kDefaultOutputCap, cz::Truncation::Reject, &consumed), data);
+    EXPECT_EQ(consumed, zlib.size());
+
+    const Bytes lzma = cz::lzmaEncodeAlone(data);
+    const Bytes lcut(lzma.begin(), lzma.begin() + lzma.size() / 2);
+    EXPECT_THROW(cz::lzmaDecodeAlone(lcut), flash::IOError);
+    const Bytes lpart = cz::lzmaDecodeAlone(lcut, cz::kDefaultOutputCap, cz::Truncation::Accept);
+    ASSERT_GT(lpart.size(), 0u);
+    EXPECT_TRUE(std::equal(lpart.begin(), lpart.end(), data.begin()));
+}
+
+TEST(Compression, LzmaFromSeparatePropertiesAndStream) {
+    // The layout of LZMA movies: properties, then the raw stream, the size from elsewhere.
+    const Bytes data = sample(5000);
+    const Bytes alone = cz::lzmaEncodeAlone(data);
+    const std::span<const uint8_t> props(alone.data(), 5), raw(alone.data() + 13, alone.size() - 13);
+    EXPECT_EQ(cz::lzmaDecode(props, raw, data.size()), data);
+    EXPECT_THROW(cz::lzmaDecode(props.subspan(0, 4), raw, data.size()), flash::IOError);
+    EXPECT_THROW(cz::lzmaDecode(props, raw, data.size(), data.size() - 1), flash::IOError);
+}
