@@ -27,9 +27,9 @@ public:
     ~DisplayObject() override;
 
     double x() const { return matrix_.tx; }
-    void setX(double v);
+    virtual void setX(double v);
     double y() const { return matrix_.ty; }
-    void setY(double v);
+    virtual void setY(double v);
     double scaleX() const { return scaleX_; }
     void setScaleX(double v);
     double scaleY() const { return scaleY_; }
