@@ -27,6 +27,7 @@ public:
     ~DisplayObject() override;
 
     double x() const { return matrix_.tx; }
+    // Virtual so that subclasses can keep their own rules for a position (whole pixels, say).
     virtual void setX(double v);
     double y() const { return matrix_.ty; }
     virtual void setY(double v);
