@@ -95,6 +95,8 @@ void Component::onProppertiesUpdate() {
 }
 
 void Component::draw() {
+    // Without a change set the component is disposed: drawing would only put its freed parts back.
+    if (!_changedPropeties) return;
     auto keep = sharedAs<Component>();  // a listener may drop the last reference
     onProppertiesUpdate();
     addChildren();

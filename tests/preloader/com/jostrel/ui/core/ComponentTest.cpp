@@ -11,6 +11,7 @@
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Array.h"
+#include "flash/core/Error.h"
 #include "flash/core/Registration.h"
 #include "flash/display/Shape.h"
 #include "flash/filters/ColorMatrixFilter.h"
@@ -250,6 +251,12 @@ TEST_F(ComponentTest, SnapshotIsCachedUntilRefreshedAndDrawnAtTheLogicalSize) {
     EXPECT_NE(second, first);
     EXPECT_TRUE(first->disposed());
     EXPECT_EQ(w->displayWidth(), 50);  // the drawn size differs from the logical one
+
+    // A logical size below one pixel cannot hold pixels: the error leaves no freed snapshot behind.
+    w->setHeight(0.5);
+    EXPECT_THROW(w->getBitmapdata(true), flash::ArgumentError);
+    w->setHeight(2);
+    EXPECT_EQ(w->getBitmapdata()->height(), 2);
 }
 
 TEST_F(ComponentTest, DisposeFreesEverythingAndSendsDisposeLast) {
