@@ -27,9 +27,10 @@ public:
     ~DisplayObject() override;
 
     double x() const { return matrix_.tx; }
-    void setX(double v);
+    // Virtual so that subclasses can keep their own rules for a position (whole pixels, say).
+    virtual void setX(double v);
     double y() const { return matrix_.ty; }
-    void setY(double v);
+    virtual void setY(double v);
     double scaleX() const { return scaleX_; }
     void setScaleX(double v);
     double scaleY() const { return scaleY_; }

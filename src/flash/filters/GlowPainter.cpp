@@ -48,28 +48,42 @@ std::array<uint32_t, 256> solidRamp(uint32_t rgb, double alpha) {
 void paintGlow(const render::PixelView& view, const GlowSpec& spec) {
     const int w = view.width, h = view.height;
     if (!view.data || w <= 0 || h <= 0) return;
-    std::vector<uint8_t> mask(static_cast<size_t>(w) * h);
     const bool inner = spec.placement == GlowSpec::Placement::Inner;
+    // The source's alpha, shifted by the offset; outside the source counts as transparent.
+    std::vector<uint8_t> mask(static_cast<size_t>(w) * h, inner ? 255 : 0);
+    const int x0 = std::max(0, spec.dx), x1 = std::min(w, w + spec.dx);
     for (int y = 0; y < h; ++y) {
         const int sy = y - spec.dy;
-        for (int x = 0; x < w; ++x) {
-            const int sx = x - spec.dx;
-            const uint32_t a = (sx >= 0 && sx < w && sy >= 0 && sy < h) ? view.row(sy)[sx] >> 24 : 0;
-            mask[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(inner ? 255 - a : a);
+        if (sy < 0 || sy >= h) continue;
+        const uint32_t* src = view.row(sy);
+        uint8_t* out = &mask[static_cast<size_t>(y) * w];
+        for (int x = x0; x < x1; ++x) {
+            const auto a = static_cast<uint8_t>(src[x - spec.dx] >> 24);
+            out[x] = inner ? static_cast<uint8_t>(255 - a) : a;
         }
     }
     render::blurPlane(mask, w, h, spec.blurX, spec.blurY, spec.passes);
 
-    std::array<uint32_t, 256> premultiplied{};
-    for (int i = 0; i < 256; ++i) premultiplied[i] = render::premultiply(spec.ramp[i]);
+    // The glow's premultiplied colour for every blurred mask value, strength applied.
     const double strength = std::clamp(std::isnan(spec.strength) ? 0.0 : spec.strength, 0.0, 255.0);
+    std::array<uint32_t, 256> glowOf{};
+    for (int i = 0; i < 256; ++i)
+        glowOf[i] = render::premultiply(spec.ramp[static_cast<size_t>(std::min(255.0, i * strength))]);
 
     for (int y = 0; y < h; ++y) {
         uint32_t* row = view.row(y);
+        const uint8_t* m = &mask[static_cast<size_t>(y) * w];
         for (int x = 0; x < w; ++x) {
-            const double m = std::min(255.0, mask[static_cast<size_t>(y) * w + x] * strength);
-            const uint32_t glow = premultiplied[static_cast<int>(m)];
+            const uint32_t glow = glowOf[m[x]];
             const uint32_t src = row[x];
+            if (glow == 0) {
+                // No glow here: the source stays, unless the filter hides or knocks it out.
+                const bool removed = (spec.placement == GlowSpec::Placement::Outer && (spec.knockout || spec.hideObject)) ||
+                                     (spec.placement != GlowSpec::Placement::Outer && spec.knockout) ||
+                                     (inner && spec.hideObject);
+                if (removed) row[x] = 0;
+                continue;
+            }
             const uint32_t sa = src >> 24;
             uint32_t out;
             switch (spec.placement) {

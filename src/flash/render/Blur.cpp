@@ -11,36 +11,38 @@ int radiusOf(double blur) {
     return static_cast<int>(std::min(blur, 255.0) / 2);
 }
 
-// One box pass over a line of n samples of C channels, outside samples counting as 0.
+// One box pass over a line of n samples of C channels, outside samples counting as 0. The line is
+// spread into a zero-padded buffer first so that the sliding window needs no bounds tests.
 template <int C, class T>
-void boxLine(T* line, ptrdiff_t step, int n, int r, std::vector<uint32_t>& scratch) {
-    scratch.resize(static_cast<size_t>(n) * C);
-    const uint32_t window = 2 * r + 1;
-    uint32_t sum[C] = {};
-    auto channel = [&](int i, int c) -> uint32_t {
-        if (i < 0 || i >= n) return 0;
+void boxLine(T* line, ptrdiff_t step, int n, int r, std::vector<uint32_t>& padded) {
+    const size_t width = static_cast<size_t>(n) + 2 * static_cast<size_t>(r) + 1;
+    padded.assign(width * C, 0);
+    for (int i = 0; i < n; ++i) {
+        const uint32_t v = line[i * step];
+        uint32_t* slot = &padded[(static_cast<size_t>(i) + r) * C];
         if constexpr (C == 1)
-            return line[i * step];
+            slot[0] = v;
         else
-            return (line[i * step] >> (8 * c)) & 0xFF;
-    };
-    for (int i = -r; i <= r; ++i)
-        for (int c = 0; c < C; ++c) sum[c] += channel(i, c);
-    for (int i = 0; i < n; ++i) {
-        for (int c = 0; c < C; ++c) {
-            scratch[static_cast<size_t>(i) * C + c] = (sum[c] + window / 2) / window;
-            sum[c] += channel(i + r + 1, c);
-            sum[c] -= channel(i - r, c);
-        }
+            for (int c = 0; c < C; ++c) slot[c] = (v >> (8 * c)) & 0xFF;
     }
+    const uint32_t window = 2 * r + 1, half = window / 2;
+    uint32_t sum[C] = {};
+    for (int k = 0; k < 2 * r; ++k)
+        for (int c = 0; c < C; ++c) sum[c] += padded[static_cast<size_t>(k) * C + c];
     for (int i = 0; i < n; ++i) {
-        if constexpr (C == 1) {
-            line[i * step] = static_cast<T>(scratch[i]);
-        } else {
-            uint32_t v = 0;
-            for (int c = 0; c < C; ++c) v |= scratch[static_cast<size_t>(i) * C + c] << (8 * c);
-            line[i * step] = v;
+        const uint32_t* enter = &padded[(static_cast<size_t>(i) + 2 * r) * C];
+        const uint32_t* leave = &padded[static_cast<size_t>(i) * C];
+        uint32_t out = 0;
+        for (int c = 0; c < C; ++c) {
+            sum[c] += enter[c];
+            const uint32_t v = (sum[c] + half) / window;
+            if constexpr (C == 1)
+                out = v;
+            else
+                out |= v << (8 * c);
+            sum[c] -= leave[c];
         }
+        line[i * step] = static_cast<T>(out);
     }
 }
 

@@ -162,7 +162,7 @@ void Painter::layered(const DisplayObject& o, const geom::Affine& m, const geom:
         // Both cached as bitmaps: the mask's alpha counts; otherwise only its shape does.
         const bool alphaMask = o.cacheAsBitmap() && mask->cacheAsBitmap();
         const geom::Affine mm = deviceMatrixOf(*mask).then(shift);
-        maskPainter.node(*mask, mm, alphaMask ? mask->concatenatedColor() : geom::ColorAdjust{}, !alphaMask, true);
+        maskPainter.node(*mask, mm, alphaMask ? mask->colorAdjust() : geom::ColorAdjust{}, !alphaMask, true);
         cairo_destroy(mcr);
         cairo_set_operator(lcr, CAIRO_OPERATOR_DEST_IN);
         cairo_set_source_surface(lcr, maskLayer, 0, 0);

@@ -89,6 +89,20 @@ void TextPainter::paint(cairo_t* cr, const text::TextField& field, const geom::A
             k = j;
         }
     }
+    // The caret of a focused input field, at the character it stands before.
+    if (field.hasFocus() && field.type() == u"input" && !maskOnly && !layout.lines.empty()) {
+        const int32_t caret = field.caretIndex();
+        const int32_t line = caret < field.length() ? layout.lineOf(caret) : static_cast<int32_t>(layout.lines.size()) - 1;
+        const text::LaidLine& l = layout.lines[static_cast<size_t>(std::max(0, line))];
+        double x = l.x;
+        if (caret < field.length()) x = layout.charX[static_cast<size_t>(caret)];
+        else if (l.end > l.begin) x = layout.charX[static_cast<size_t>(l.end - 1)] + layout.charWidth[static_cast<size_t>(l.end - 1)];
+        const auto& formats = field.charFormats();
+        const uint32_t rgb = formats.empty() ? 0 : formats[static_cast<size_t>(std::max(0, std::min(caret, field.length()) - 1))]->color;
+        source(cr, rgb, color, false);
+        cairo_rectangle(cr, std::round(x), l.y, 1, l.height());
+        cairo_fill(cr);
+    }
     cairo_restore(cr);
     if (field.border()) {
         cairo_rectangle(cr, 0.5, 0.5, std::max(0.0, w - 1), std::max(0.0, h - 1));

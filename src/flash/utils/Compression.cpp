@@ -5,8 +5,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
 #include "flash/core/Error.h"
@@ -26,31 +28,28 @@ constexpr uint64_t kLzmaMemoryLimit = uint64_t(256) << 20;
 
 // A whole, well-formed stream in one call: libdeflate is much faster than zlib's streaming
 // inflate but needs the output room up front, so the room grows until the stream fits or the
-// cap is reached.
+// cap is reached. The room is left uninitialised: pages never written cost no memory, so a
+// generous first guess is cheap, and the result is one copy of what was produced.
 Bytes inflateWhole(std::span<const uint8_t> data, Wrapper wrapper, size_t cap) {
     struct Decompressor {
         libdeflate_decompressor* d = libdeflate_alloc_decompressor();
         ~Decompressor() { libdeflate_free_decompressor(d); }
     } dec;
     if (!dec.d) throw std::bad_alloc();
-    size_t room = std::min(cap, std::max<size_t>(data.size() * 4, 4096));
-    Bytes out;
+    constexpr size_t kFirstRatio = 8, kGrowth = 4;
+    size_t room = std::min(cap, std::max<size_t>(data.size() > SIZE_MAX / kFirstRatio ? SIZE_MAX : data.size() * kFirstRatio,
+                                                 size_t(64) << 10));
     for (;;) {
-        out.resize(room);
+        std::unique_ptr<uint8_t[]> buffer(new uint8_t[std::max<size_t>(room, 1)]);
         size_t produced = 0, used = 0;  // bytes after the stream are ignored, as zlib does
         const libdeflate_result rc =
             wrapper == Wrapper::Zlib
-                ? libdeflate_zlib_decompress_ex(dec.d, data.data(), data.size(), out.data(), out.size(), &used, &produced)
-                : libdeflate_deflate_decompress_ex(dec.d, data.data(), data.size(), out.data(), out.size(), &used,
-                                                   &produced);
-        if (rc == LIBDEFLATE_SUCCESS) {
-            out.resize(produced);
-            if (out.capacity() - produced > produced / 4) out.shrink_to_fit();
-            return out;
-        }
+                ? libdeflate_zlib_decompress_ex(dec.d, data.data(), data.size(), buffer.get(), room, &used, &produced)
+                : libdeflate_deflate_decompress_ex(dec.d, data.data(), data.size(), buffer.get(), room, &used, &produced);
+        if (rc == LIBDEFLATE_SUCCESS) return Bytes(buffer.get(), buffer.get() + produced);
         if (rc != LIBDEFLATE_INSUFFICIENT_SPACE) fail();
         if (room >= cap) tooLarge();
-        room = room > cap / 2 ? cap : room * 2;
+        room = room > cap / kGrowth ? cap : room * kGrowth;
     }
 }
 

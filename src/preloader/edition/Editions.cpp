@@ -27,21 +27,62 @@ Edition olderPortuguese() {
     f.groupHasDisposePool = false;
     f.innerRectangleThreeItemForm = false;
     f.lockModeNoScaleTL2 = false;
+    f.maxLineWidthCapped = false;
+    f.layoutKeepsZeroSize = false;
+    f.displayUtilsHasGrayFilter = false;
+    f.displayUtilsHasHandleDisplay = false;
+    f.duplicateStyleText = u"样式重名...请注意检查!!!!!!!!";
+    f.styleModelReleasesDocument = false;
+    f.styleModelHasDeleteConfig = false;
+    f.groupRequestToggles = false;
+    f.factoryHasInstancesByName = false;
+    f.stageHasDebugAndMouseChildren = false;
+    f.gameStageCapped = true;
+    f.layerHasAnimation = false;
+    f.specialFadesFrame = false;
+    f.layerHasEffectMove = false;
+    f.layerHasClickPos = false;
+    f.layerRecentreCapped = true;
+    f.layerBackgroundsFixed = true;
+    f.wideTips = WideTipRule::Never;
+    f.tipPositionsRounded = false;
+    f.tipStartLoaderPublic = false;
+    f.tipResourcesRequestedOnce = false;
     return e;
 }
 
 // Nothing the English lineage B editions call tells which component base, group manager and
 // rectangle they carry; they get the base forms, which accept everything the older forms accept.
+// The same holds for their display utilities, layers and tip manager: base forms. What their
+// tables do name, they get: the style model keeps documents whole and has no deleteConfig, the
+// factory has the older group request, the stage reference no debug flag or mouse switch.
 Edition englishB(EditionId id, std::u16string code) {
     Edition e = make(id, std::move(code), Lineage::B, u"en");
-    e.framework.objectUtilsHasRemoveFromParent = false;
+    auto& f = e.framework;
+    f.objectUtilsHasRemoveFromParent = false;
+    f.styleModelReleasesDocument = false;
+    f.styleModelHasDeleteConfig = false;
+    f.groupRequestToggles = false;
+    f.factoryHasInstancesByName = false;
+    f.stageHasDebugAndMouseChildren = false;
+    f.specialFadesFrame = false;
+    f.layerHasEffectMove = false;
+    return e;
+}
+
+// The Turkish edition centres every wide tip; the English lineage A edition keeps the base
+// edition's exemption of the one-line tip and its 800-pixel cap of the widest text line.
+Edition turkish() {
+    Edition e = make(EditionId::TurkishA, u"trA", Lineage::A, u"tr");
+    e.framework.maxLineWidthCapped = false;
+    e.framework.wideTips = WideTipRule::CentreAlways;
     return e;
 }
 
 const std::array<Edition, 6>& table() {
     static const std::array<Edition, 6> editions = {
         make(EditionId::PortugueseA, u"ptA", Lineage::A, u"pt"),
-        make(EditionId::TurkishA, u"trA", Lineage::A, u"tr"),
+        turkish(),
         make(EditionId::EnglishA, u"enA", Lineage::A, u"en"),
         olderPortuguese(),
         englishB(EditionId::EnglishB, u"enB"),

@@ -163,15 +163,18 @@ TEST(StageInput, DraggingFollowsThePointerWithinBounds) {
     stage->addChild(parent);
     auto thumb = button(u"thumb", 10, 0, 20, 20);
     parent->addChild(thumb);
+    std::vector<double> seen;
+    thumb->addEventListener(MouseEvent::MOUSE_DOWN, [&](Event&) {
+        thumb->startDrag(false, create<geom::Rectangle>(0, 0, 50, 0));
+    });
+    stage->addEventListener(MouseEvent::MOUSE_MOVE, [&](Event&) { seen.push_back(thumb->x()); });
+    stage->addEventListener(MouseEvent::MOUSE_UP, [&](Event&) { thumb->stopDrag(); });
     ui::InputDriver input;
-    input.press(115, 5);
-    thumb->startDrag(false, create<geom::Rectangle>(0, 0, 50, 0));
-    input.moveTo(135, 40);
-    EXPECT_DOUBLE_EQ(thumb->x(), 30);  // keeps the grab offset
-    EXPECT_DOUBLE_EQ(thumb->y(), 0);   // held on the bounds' line
-    input.moveTo(400, 5);
+    input.drag(115, 5, 135, 40, 2);
+    EXPECT_EQ(seen, (std::vector<double>{10, 20, 30}));  // keeps the grab offset
+    EXPECT_DOUBLE_EQ(thumb->y(), 0);                      // held on the bounds' line
+    input.drag(135, 5, 400, 5);
     EXPECT_DOUBLE_EQ(thumb->x(), 50);
-    thumb->stopDrag();
-    input.moveTo(120, 5);
+    input.moveTo(120, 5);  // released: the thumb stays
     EXPECT_DOUBLE_EQ(thumb->x(), 50);
 }

@@ -96,6 +96,32 @@ TEST(Render, SceneMatchesTheExpectedImagePixelByPixel) {
                 << "pixel " << x << "," << y << " expected '" << expected[y][x] << "'";
 }
 
+TEST(Render, GradientsFollowTheirBoxSpreadAndInterpolation) {
+    Player player;
+    auto stage = stageOf(300, 30);
+    auto bar = [&](double y, const std::u16string& spread, const std::u16string& interpolation) {
+        auto s = create<Shape>();
+        geom::Matrix box;
+        box.createGradientBox(100, 10, 0, 0, 0);
+        s->graphics()->beginGradientFill(u"linear", {0xFF0000, 0x0000FF}, {1, 1}, {0, 255}, box.affine(), spread,
+                                         interpolation);
+        s->graphics()->drawRect(0, 0, 300, 10);
+        s->setY(y);
+        stage->addChild(s);
+    };
+    bar(0, u"pad", u"rgb");
+    bar(10, u"reflect", u"rgb");
+    bar(20, u"pad", u"linearRGB");
+    stage->renderNow();
+    const auto& px = stage->surface();
+    EXPECT_LE(channelDistance(px->getPixel32(0, 5), 0xFFFF0000), 3);
+    EXPECT_LE(channelDistance(px->getPixel32(99, 5), 0xFF0000FF), 3);
+    EXPECT_LE(channelDistance(px->getPixel32(50, 5), 0xFF800080), 3);   // halfway in plain RGB
+    EXPECT_LE(channelDistance(px->getPixel32(250, 5), 0xFF0000FF), 1);  // padded beyond the box
+    EXPECT_LE(channelDistance(px->getPixel32(199, 15), 0xFFFF0000), 3);  // reflected back to red
+    EXPECT_GT((px->getPixel32(50, 25) >> 16) & 0xFF, 0xB0u);           // linear light keeps the middle bright
+}
+
 TEST(Render, ScaleModesPlaceTheStageOnTheSurface) {
     Player player;
     auto stage = Stage::current();

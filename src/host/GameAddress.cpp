@@ -1,0 +1,60 @@
+#include "host/GameAddress.h"
+
+#include "flash/core/CaseMapping.h"
+#include "flash/core/Error.h"
+#include "flash/core/UriCoding.h"
+
+namespace host {
+
+GameAddress GameAddress::parse(std::u16string_view address) {
+    GameAddress a;
+    const size_t q = address.find(u'?');
+    a.base = std::u16string(address.substr(0, q));
+    if (q != std::u16string_view::npos) a.query = std::u16string(address.substr(q + 1));
+    const size_t slash = a.base.rfind(u'/');
+    a.directory = slash == std::u16string::npos ? std::u16string() : a.base.substr(0, slash + 1);
+    // The third piece of base.split("/"): for "scheme://host:port/path" the host with its port.
+    size_t start = 0;
+    for (int piece = 0; piece < 2 && start != std::u16string::npos; ++piece) {
+        const size_t next = a.base.find(u'/', start);
+        start = next == std::u16string::npos ? next : next + 1;
+    }
+    if (start != std::u16string::npos) a.host = a.base.substr(start, a.base.find(u'/', start) - start);
+    return a;
+}
+
+std::optional<std::u16string> GameAddress::param(std::u16string_view query, std::u16string_view name) {
+    size_t start = 0;
+    while (start <= query.size()) {
+        size_t end = query.find(u'&', start);
+        if (end == std::u16string_view::npos) end = query.size();
+        const std::u16string_view piece = query.substr(start, end - start);
+        start = end + 1;
+        const size_t eq = piece.find(u'=');
+        if (eq == std::u16string_view::npos || eq == 0) continue;
+        if (flash::toLowerCase(piece.substr(0, eq)) != name) continue;
+        const std::u16string_view raw = piece.substr(eq + 1);
+        try {
+            return flash::decodeURIComponent(raw);
+        } catch (const flash::Error&) {
+            return std::u16string(raw);
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<std::u16string, std::u16string>> GameAddress::movieParameters() const {
+    std::vector<std::pair<std::u16string, std::u16string>> params;
+    for (const auto name : GAME_PARAMS)
+        if (auto v = param(query, name)) params.emplace_back(std::u16string(name), std::move(*v));
+    params.emplace_back(u"http", u"https:");
+    params.emplace_back(u"config", directory + u"config.xml");
+    params.emplace_back(u"base", directory);
+    return params;
+}
+
+std::u16string withoutQuery(std::u16string_view address) {
+    return std::u16string(address.substr(0, address.find_first_of(u"?#")));
+}
+
+}  // namespace host

@@ -1,0 +1,36 @@
+// The byte work of the movie patch: movie forms, the signature of received bytes, the body's
+// decompression and the scan that turns every stored "loadBytes" name into "loadByteZ".
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct MoviePatcher {
+    using Bytes = std::vector<uint8_t>;
+
+    // The name as the movie's string table stores it: its length 9, then "loadBytes".
+    static constexpr uint8_t PATTERN[10] = {0x09, 'l', 'o', 'a', 'd', 'B', 'y', 't', 'e', 's'};
+    static constexpr uint8_t PATCHED_LAST = 'Z';
+    // No movie body of the game comes near this; a stream that inflates beyond it is refused
+    // rather than allowed to take the phone's memory.
+    static constexpr size_t MAX_BODY = size_t(128) << 20;
+
+    // At least 17 bytes with "WS" at offsets 1 and 2.
+    static bool looksLikeMovie(std::span<const uint8_t> input);
+    // "v2:<length>:<hash pair>" of every byte as received.
+    static std::u16string signature(std::span<const uint8_t> input);
+    // The body by the form byte: FWS as is, CWS inflated, ZWS through LZMA. Throws flash::IOError
+    // with the decompressor's text on a damaged stream or one beyond `cap`; std::invalid_argument
+    // for an unknown form byte.
+    static Bytes body(std::span<const uint8_t> input, size_t cap = MAX_BODY);
+    // Patches every match in place, at every start where the ten bytes fit; returns the count.
+    static size_t patchBody(Bytes& body);
+    // "FWS", the input's version, the real length, the body.
+    static Bytes uncompressedMovie(uint8_t version, const Bytes& body);
+};
+
+}  // namespace host
