@@ -228,7 +228,9 @@ void BitmapData::draw(const std::shared_ptr<Object>& source, const std::shared_p
     }
     auto* bitmap = dynamic_cast<BitmapData*>(source.get());
     if (!bitmap) throw TypeError(u"Error #1034: Type Coercion failed: cannot convert source to IBitmapDrawable.", 1034);
-    render::Renderer::drawBitmap(*this, *bitmap, m, c, clipRect ? &clip : nullptr, smoothing);
+    // Drawing a bitmap onto itself reads from a copy: Cairo cannot read and write one surface at once.
+    const auto copy = bitmap == this ? clone() : nullptr;
+    render::Renderer::drawBitmap(*this, copy ? *copy : *bitmap, m, c, clipRect ? &clip : nullptr, smoothing);
     markDirty();
 }
 

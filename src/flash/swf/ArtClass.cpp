@@ -6,8 +6,13 @@ ArtClass::ArtClass(std::u16string name, std::shared_ptr<const ClassInfo> base, s
                    std::shared_ptr<const ArtProvider> art, std::optional<uint16_t> symbol)
     : ClassInfo(std::move(name), base->name(), std::move(library)), art_(std::move(art)), symbol_(symbol) {
     // The base checks the arguments; any number reaches it.
-    setConstructor([base](std::span<const Value> args, const ClassInfo* as) { return base->constructAs(args, *as); },
-                   base->constructorParameters(), 0, true);
+    setConstructor(
+        [base, art = art_, symbol](std::span<const Value> args, const ClassInfo* as) {
+            if (!art || !symbol) return base->constructAs(args, *as);
+            const auto full = art->constructorArguments(*symbol, args);
+            return base->constructAs(full, *as);
+        },
+        base->constructorParameters(), 0, true);
     setDynamic(base->isDynamic());
     setBase(std::move(base));
 }

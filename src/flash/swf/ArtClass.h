@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "flash/core/ClassInfo.h"
 
@@ -14,6 +16,11 @@ class ArtProvider {
 public:
     virtual ~ArtProvider() = default;
     virtual void attachArt(Object& instance, uint16_t symbol) const = 0;
+    // The arguments the base's constructor gets: a bitmap symbol's class is made at its own size
+    // when code gives none.
+    virtual std::vector<Value> constructorArguments(uint16_t, std::span<const Value> given) const {
+        return {given.begin(), given.end()};
+    }
 };
 
 class ArtClass : public ClassInfo {

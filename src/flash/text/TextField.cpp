@@ -38,6 +38,20 @@ TextFormat paragraphPart(const TextFormat& f) {
     return p;
 }
 
+size_t hashOf(const CharFormat& f) {
+    size_t h = std::hash<std::u16string>()(f.font);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(std::hash<double>()(f.size));
+    mix(f.color);
+    mix(static_cast<size_t>(f.bold) | static_cast<size_t>(f.italic) << 1 | static_cast<size_t>(f.underline) << 2 |
+        static_cast<size_t>(f.kerning) << 3 | static_cast<size_t>(f.bullet) << 4);
+    mix(std::hash<std::u16string>()(f.url));
+    mix(std::hash<std::u16string>()(f.align));
+    for (double v : {f.leftMargin, f.rightMargin, f.indent, f.blockIndent, f.leading, f.letterSpacing})
+        mix(std::hash<double>()(v));
+    return h;
+}
+
 TextFormat characterPart(const TextFormat& f) {
     TextFormat c;
     c.font = f.font, c.size = f.size, c.color = f.color, c.bold = f.bold, c.italic = f.italic;
@@ -49,24 +63,33 @@ TextFormat characterPart(const TextFormat& f) {
 }  // namespace
 
 TextField::TextField() {
-    formatTable_.push_back(defaultFormat_);
+    formatIndex(defaultFormat_);
 }
 
 size_t TextField::formatIndex(const CharFormat& f) {
-    for (size_t i = 0; i < formatTable_.size(); ++i)
-        if (formatTable_[i] == f) return i;
-    // Formats no character uses any more are dropped before the table grows large.
-    if (formatTable_.size() >= 64) {
+    const size_t h = hashOf(f);
+    for (auto [it, last] = formatLookup_.equal_range(h); it != last; ++it)
+        if (formatTable_[it->second] == f) return it->second;
+    // Formats no character uses any more are dropped before the table grows large; the next
+    // clean-up waits until the table has doubled, so that many live formats cost no more than once.
+    if (formatTable_.size() >= compactAt_) {
         std::vector<CharFormat> used;
         std::vector<uint32_t> remap(formatTable_.size(), 0);
         std::vector<bool> inUse(formatTable_.size(), false);
         for (uint32_t k : formatOf_) inUse[k] = true;
+        formatLookup_.clear();
         for (size_t i = 0; i < formatTable_.size(); ++i)
-            if (inUse[i]) remap[i] = static_cast<uint32_t>(used.size()), used.push_back(formatTable_[i]);
+            if (inUse[i]) {
+                remap[i] = static_cast<uint32_t>(used.size());
+                formatLookup_.emplace(hashOf(formatTable_[i]), static_cast<uint32_t>(used.size()));
+                used.push_back(formatTable_[i]);
+            }
         for (uint32_t& k : formatOf_) k = remap[k];
         formatTable_ = std::move(used);
+        compactAt_ = std::max<size_t>(64, 2 * formatTable_.size());
     }
     formatTable_.push_back(f);
+    formatLookup_.emplace(h, static_cast<uint32_t>(formatTable_.size() - 1));
     layoutValid_ = false;
     return formatTable_.size() - 1;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "flash/display/InteractiveObject.h"
@@ -106,6 +107,8 @@ private:
     std::u16string text_;
     std::vector<uint32_t> formatOf_;   // per character, into formatTable_
     std::vector<CharFormat> formatTable_;
+    std::unordered_multimap<size_t, uint32_t> formatLookup_;  // hash of a format -> its index
+    size_t compactAt_ = 64;
     CharFormat defaultFormat_;
     std::u16string autoSize_ = u"none";
     std::u16string type_ = u"dynamic";

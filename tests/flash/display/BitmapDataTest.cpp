@@ -138,6 +138,9 @@ TEST(BitmapData, CloneIsIndependentAndBitmapsDrawIntoBitmaps) {
     EXPECT_EQ(big->getPixel32(4, 4), 0xFF0000FFu);
     EXPECT_EQ(big->getPixel32(9, 9), 0xFF0000FFu);
     EXPECT_EQ(big->getPixel32(3, 3), 0xFF000000u);
+    big->draw(big, create<geom::Matrix>(1, 0, 0, 1, -4, -4));  // onto itself, shifted
+    EXPECT_EQ(big->getPixel32(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(big->getPixel32(9, 9), 0xFF0000FFu);
 }
 
 TEST(NineSliceBitmap, CornersStayWhileEdgesAndCentreStretch) {

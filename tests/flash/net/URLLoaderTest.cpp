@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "flash/core/Player.h"
 #include "flash/events/HTTPStatusEvent.h"
 #include "flash/events/IOErrorEvent.h"

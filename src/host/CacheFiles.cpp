@@ -1,0 +1,117 @@
+#include "host/CacheFiles.h"
+
+#include <map>
+
+#include "flash/core/NumberText.h"
+#include "flash/events/Event.h"
+#include "flash/events/IOErrorEvent.h"
+#include "flash/filesystem/FileStream.h"
+
+namespace host {
+
+using flash::filesystem::File;
+using flash::filesystem::FileStream;
+using flash::utils::ByteArray;
+
+namespace {
+
+// Streams whose write has not closed yet: the stream only holds itself weakly.
+std::map<uint64_t, std::shared_ptr<FileStream>>& inFlight() {
+    static std::map<uint64_t, std::shared_ptr<FileStream>> streams;
+    return streams;
+}
+uint64_t nextWrite = 1;
+
+}  // namespace
+
+std::optional<flash::utils::Bytes> CacheFiles::read(const FilePtr& file) {
+    try {
+        if (!file->exists() || file->isDirectory()) return std::nullopt;
+        auto stream = flash::create<FileStream>();
+        stream->open(file, u"read");
+        auto bytes = flash::create<ByteArray>();
+        if (stream->bytesAvailable() > 0) stream->readBytes(*bytes, 0, stream->bytesAvailable());
+        stream->close();
+        return std::move(bytes->mutableBytes());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void CacheFiles::writeNow(const FilePtr& file, std::span<const uint8_t> bytes) {
+    try {
+        if (auto parent = file->parent()) parent->createDirectory();
+        auto stream = flash::create<FileStream>();
+        stream->open(file, u"write");
+        if (!bytes.empty()) stream->writeBytes(*ByteArray::fromBytes(bytes));
+        stream->close();
+    } catch (const std::exception&) {
+    }
+}
+
+void CacheFiles::writeLater(const FilePtr& target, std::span<const uint8_t> bytes) {
+    const uint64_t id = nextWrite++;
+    try {
+        auto parent = target->parent();
+        if (!parent) return;
+        parent->createDirectory();
+        const FilePtr temp = parent->resolvePath(target->name() + u"." + flash::intToString(id) + u".tmp");
+        auto stream = flash::create<FileStream>();
+        stream->addEventListener(flash::events::Event::CLOSE, [id, temp, target](flash::events::Event&) {
+            try {
+                temp->moveTo(*target, true);
+            } catch (const std::exception&) {
+                // The temporary file stays until the next prune.
+            }
+            inFlight().erase(id);
+        });
+        stream->addEventListener(flash::events::IOErrorEvent::IO_ERROR, [id, temp](flash::events::Event&) {
+            try {
+                temp->deleteFile();
+            } catch (const std::exception&) {
+            }
+            inFlight().erase(id);
+        });
+        stream->openAsync(temp, u"write");
+        stream->writeBytes(*ByteArray::fromBytes(bytes));  // the stream keeps its own copy
+        stream->close();
+        inFlight().emplace(id, std::move(stream));
+    } catch (const std::exception&) {
+        inFlight().erase(id);
+    }
+}
+
+size_t CacheFiles::writesInFlight() { return inFlight().size(); }
+
+bool CacheFiles::remove(const FilePtr& file) {
+    try {
+        file->deleteFile();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void CacheFiles::walk(const FilePtr& folder, const std::function<void(const FilePtr& file)>& visit, bool strict) {
+    std::vector<FilePtr> entries;
+    try {
+        if (!folder->exists()) return;
+        entries = folder->getDirectoryListing();
+    } catch (const std::exception&) {
+        if (strict) throw;
+        return;
+    }
+    for (const FilePtr& entry : entries) {
+        bool directory = false;
+        try {
+            directory = entry->isDirectory();
+        } catch (const std::exception&) {
+            if (strict) throw;
+            continue;
+        }
+        if (directory) walk(entry, visit, strict);
+        else visit(entry);
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,37 @@
+// The host cache's file work: whole reads, synchronous and asynchronous writes, walks and deletion.
+// Every operation swallows file errors (a failed read is none), except where a caller must know.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "flash/filesystem/File.h"
+#include "flash/utils/ByteArray.h"
+
+namespace host {
+
+class CacheFiles {
+public:
+    using FilePtr = std::shared_ptr<flash::filesystem::File>;
+
+    // The whole file, or none when it is missing, a folder or unreadable.
+    static std::optional<flash::utils::Bytes> read(const FilePtr& file);
+    // Creates the folder with its parents, empties the file, writes and closes; failures ignored.
+    static void writeNow(const FilePtr& file, std::span<const uint8_t> bytes);
+    // Writes a private copy under a temporary name of its own beside the target and moves it onto
+    // the target once the write has closed, so that two writes to one target never mix and a
+    // reader finds the earlier file or none. A write that fails leaves the target as it was.
+    static void writeLater(const FilePtr& target, std::span<const uint8_t> bytes);
+    // Asynchronous writes not yet closed (tests pump the loop until none are left).
+    static size_t writesInFlight();
+
+    // Deletes a file; false when it could not.
+    static bool remove(const FilePtr& file);
+    // Every file below a folder, depth first. A folder that cannot be listed ends that part of the
+    // walk quietly, or throws when `strict`.
+    static void walk(const FilePtr& folder, const std::function<void(const FilePtr& file)>& visit, bool strict = false);
+};
+
+}  // namespace host

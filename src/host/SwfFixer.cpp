@@ -1,0 +1,419 @@
+#include "host/SwfFixer.h"
+
+#include <algorithm>
+#include <map>
+
+#include "flash/core/CaseMapping.h"
+#include "flash/core/Date.h"
+#include "flash/core/Error.h"
+#include "flash/core/NativeLibrary.h"
+#include "flash/core/NumberText.h"
+#include "flash/core/Player.h"
+#include "flash/core/Utf8.h"
+#include "flash/events/Event.h"
+#include "flash/events/IOErrorEvent.h"
+#include "flash/events/SecurityErrorEvent.h"
+#include "flash/net/URLLoader.h"
+#include "flash/net/URLRequest.h"
+#include "flash/system/LoaderContext.h"
+#include "host/ByteSizes.h"
+#include "host/CacheFiles.h"
+#include "host/CacheNames.h"
+#include "host/GameAddress.h"
+#include "host/MoviePatcher.h"
+
+namespace host {
+
+using flash::filesystem::File;
+using flash::utils::ByteArray;
+using flash::utils::Bytes;
+
+namespace {
+
+bool startsWith(std::u16string_view text, std::u16string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+bool endsWithNoCase(std::u16string_view text, std::u16string_view suffix) {
+    if (text.size() < suffix.size()) return false;
+    return flash::toLowerCase(text.substr(text.size() - suffix.size())) == suffix;
+}
+
+std::u16string num(int64_t n) { return flash::intToString(n); }
+
+bool emptyBytes(const SwfFixer::BytesPtr& b) { return !b || b->length() == 0; }
+
+// Refreshes of "tempinfos.xml" under way: the loader only lives while someone holds it.
+std::map<uint64_t, std::shared_ptr<flash::net::URLLoader>>& refreshes() {
+    static std::map<uint64_t, std::shared_ptr<flash::net::URLLoader>> loaders;
+    return loaders;
+}
+uint64_t nextRefresh = 1;
+
+}  // namespace
+
+void SwfFixer::log(const std::u16string& line) {
+    if (logger) logger(line);
+}
+
+double SwfFixer::now() { return clock ? clock() : flash::Date::now(); }
+
+void SwfFixer::resetRun() {
+    gameDomain.reset();
+    cacheHits = cacheHitBytes = cacheMiss = missingSkipped = 0;
+    missing.reset();
+    resSame.clear();
+    failedNow.clear();
+}
+
+std::shared_ptr<File> SwfFixer::cacheDir() { return File::applicationStorageDirectory()->resolvePath(u"gamecache"); }
+
+std::shared_ptr<File> SwfFixer::fileFor(std::u16string_view key, std::u16string_view folder) {
+    return cacheDir()->resolvePath(CacheNames::fileFor(key, folder));
+}
+
+// ---- the hooks
+
+namespace {
+
+// A hook argument that the queue left out (undefined or null) is absent.
+std::optional<std::u16string> textOf(std::span<const flash::Value> args, size_t i) {
+    if (i >= args.size() || args[i].isNullish()) return std::nullopt;
+    return args[i].toString();
+}
+
+SwfFixer::BytesPtr bytesOf(std::span<const flash::Value> args, size_t i) {
+    return i < args.size() ? args[i].as<ByteArray>() : nullptr;
+}
+
+flash::Value orNone(const SwfFixer::BytesPtr& b) { return b ? flash::Value(b) : flash::Value(flash::null); }
+
+}  // namespace
+
+void SwfFixer::install() {
+    hostDomain_ = flash::system::ApplicationDomain::currentDomain();
+    const auto loaderClass = flash::NativeLibrary::named(flash::NativeLibrary::RUNTIME).find(u"flash.display.Loader");
+    if (!loaderClass) return;
+    using Args = std::span<const flash::Value>;
+    const auto plain = [&](std::u16string_view name, std::function<flash::Value(Args)> fn) {
+        loaderClass->setPrototypeFunction(name, [fn = std::move(fn)](flash::Object&, Args args) { return fn(args); });
+    };
+    plain(u"__lofix", [](Args a) {
+        const auto in = bytesOf(a, 0);
+        return in ? flash::Value(fix(in)) : (a.empty() ? flash::Value() : a[0]);
+    });
+    loaderClass->setPrototypeFunction(u"loadByteZ", [](flash::Object& loader, Args a) {
+        loadByteZ(loader, bytesOf(a, 0), a.size() > 1 ? a[1].as<flash::system::LoaderContext>() : nullptr);
+        return flash::Value();
+    });
+    plain(u"__cacheGet", [](Args a) {
+        const auto key = textOf(a, 0);
+        return key ? orNone(cacheGet(*key)) : flash::Value(flash::null);
+    });
+    plain(u"__cachePut", [](Args a) {
+        if (const auto key = textOf(a, 0)) cachePut(*key, bytesOf(a, 1));
+        return flash::Value();
+    });
+    plain(u"__cacheDel", [](Args a) {
+        if (const auto key = textOf(a, 0)) cacheDel(*key);
+        return flash::Value();
+    });
+    const auto count = [](Args a) { return a.size() > 1 ? static_cast<int64_t>(a[1].toNumber()) : -1; };
+    plain(u"__dlLog", [count](Args a) {
+        if (const auto path = textOf(a, 0)) dlLog(*path, count(a));
+        return flash::Value();
+    });
+    plain(u"__dlTrace", [count](Args a) {
+        if (const auto path = textOf(a, 0)) dlTrace(*path, count(a));
+        return flash::Value();
+    });
+    plain(u"__loadFail", [](Args a) {
+        if (const auto path = textOf(a, 0)) loadFail(*path, a.size() > 1 ? a[1].toInt32() : 0);
+        return flash::Value();
+    });
+    plain(u"__missing", [](Args a) {
+        if (const auto path = textOf(a, 0)) markMissing(*path);
+        return flash::Value();
+    });
+    plain(u"__isMissing", [](Args a) {
+        const auto address = textOf(a, 0);
+        return flash::Value(address ? isMissing(*address) : false);
+    });
+    plain(u"__softGet", [](Args a) {
+        const auto address = textOf(a, 0);
+        return address ? orNone(softGet(*address)) : flash::Value(flash::null);
+    });
+    plain(u"__softPut", [](Args a) {
+        if (const auto address = textOf(a, 0)) softPut(*address, bytesOf(a, 1));
+        return flash::Value();
+    });
+}
+
+void SwfFixer::loadByteZ(flash::Object& loader, const BytesPtr& bytes,
+                         std::shared_ptr<flash::system::LoaderContext> context) {
+    if (!context) {
+        auto parent = gameDomain ? gameDomain : hostDomain_;
+        context = flash::create<flash::system::LoaderContext>(
+            false, std::make_shared<flash::system::ApplicationDomain>(std::move(parent)));
+    }
+    // A context that the caller passed keeps everything it set, its domain included.
+    context->allowCodeImport = true;
+    const flash::Value args[] = {bytes ? flash::Value(bytes) : flash::Value(flash::null), flash::Value(context)};
+    // By the class's own name: the runtime's load from bytes, not a hook, and no second patch.
+    loader.callProperty(u"loadBytes", args);
+}
+
+// ---- the movie patch
+
+SwfFixer::BytesPtr SwfFixer::fix(const BytesPtr& input) {
+    if (!input) return input;
+    const std::span<const uint8_t> in = input->view();
+    if (!MoviePatcher::looksLikeMovie(in)) return input;
+    try {
+        const std::u16string signature = MoviePatcher::signature(in);
+        const auto stored = fileFor(signature, u"swf");
+        if (auto copy = CacheFiles::read(stored)) {
+            log(u"SwfFixer: já corrigido, veio do cache (" + num(wholeMbOf(int64_t(copy->size()))) + u" MB)");
+            return ByteArray::fromBytes(std::move(*copy));
+        }
+        const uint8_t form = in[0];
+        if (form != 'F' && form != 'C' && form != 'Z') return input;
+        Bytes body;
+        try {
+            body = MoviePatcher::body(in);
+        } catch (const flash::Error& e) {
+            log(u"SwfFixer: não descompactou (" + e.message() + u")");
+            return input;
+        }
+        const size_t matches = MoviePatcher::patchBody(body);
+        if (matches == 0) return input;
+        Bytes out = MoviePatcher::uncompressedMovie(in[3], body);
+        CacheFiles::writeLater(stored, out);
+        const auto length = static_cast<int64_t>(out.size());
+        auto result = ByteArray::fromBytes(std::move(out));
+        log(u"SwfFixer: SWF corrigido (" + num(int64_t(matches)) + u" loadBytes, " + num(length) + u" bytes)");
+        return result;
+    } catch (const std::exception&) {
+        // Out of memory or a file layer that is not set up: the movie loads unpatched.
+        return input;
+    }
+}
+
+// ---- the download cache
+
+SwfFixer::BytesPtr SwfFixer::cacheGet(const std::u16string& key) {
+    try {
+        const auto file = fileFor(key);
+        const double limit = startsWith(key, u"ttl|") ? TTL_MS : startsWith(key, u"ttl1|") ? TTL1_MS : 0;
+        if (limit > 0) {
+            try {
+                if (file->exists() && now() - file->modificationDate()->time() > limit) CacheFiles::remove(file);
+            } catch (const std::exception&) {
+            }
+        }
+        auto bytes = CacheFiles::read(file);
+        if (!bytes) {
+            ++cacheMiss;
+            return nullptr;
+        }
+        ++cacheHits;
+        cacheHitBytes += static_cast<int64_t>(bytes->size());
+        return ByteArray::fromBytes(std::move(*bytes));
+    } catch (const std::exception&) {
+        ++cacheMiss;
+        return nullptr;
+    }
+}
+
+void SwfFixer::cachePut(const std::u16string& key, const BytesPtr& bytes) {
+    if (emptyBytes(bytes)) return;
+    if (bytes->length() >= LOG_FROM_BYTES) {
+        const size_t bar = key.find(u'|');
+        const std::u16string_view address = bar == std::u16string::npos ? std::u16string_view(key)
+                                                                        : std::u16string_view(key).substr(bar + 1);
+        log(u"baixou " + num(kbOf(bytes->length())) + u" KB: " + withoutQuery(address));
+    }
+    try {
+        CacheFiles::writeLater(fileFor(key), bytes->view());
+    } catch (const std::exception&) {
+    }
+}
+
+void SwfFixer::cacheDel(const std::u16string& key) {
+    try {
+        CacheFiles::remove(fileFor(key));
+    } catch (const std::exception&) {
+    }
+}
+
+// ---- per-server copies
+
+std::shared_ptr<File> SwfFixer::softFile(const std::u16string& address, std::u16string_view name) {
+    return cacheDir()->resolvePath(u"soft/" + CacheNames::hostFilePart(CacheNames::hostOf(address)) + u"_" +
+                                   std::u16string(name));
+}
+
+void SwfFixer::softPut(const std::u16string& address, const BytesPtr& bytes) {
+    if (address.empty() || emptyBytes(bytes)) return;
+    try {
+        if (endsWithNoCase(address, u"res_md5.dat")) {
+            const auto file = softFile(address, u"res_md5.dat");
+            const auto stored = CacheFiles::read(file);
+            const bool same = stored && *stored == bytes->bytes();
+            resSame[CacheNames::hostOf(address)] = same;
+            if (!same) CacheFiles::writeNow(file, bytes->view());
+            log(same ? u"jogo sem atualização neste servidor (res_md5 igual)"
+                     : u"jogo atualizado ou primeira vez neste servidor");
+        } else if (endsWithNoCase(address, u"tempinfos.xml")) {
+            CacheFiles::writeNow(softFile(address, u"tempinfos.xml"), bytes->view());
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+SwfFixer::BytesPtr SwfFixer::softGet(const std::u16string& address) {
+    if (!endsWithNoCase(address, u"tempinfos.xml")) return nullptr;
+    const auto same = resSame.find(CacheNames::hostOf(address));
+    if (same == resSame.end() || !same->second) return nullptr;
+    try {
+        auto copy = CacheFiles::read(softFile(address, u"tempinfos.xml"));
+        if (!copy || copy->empty()) return nullptr;
+        log(u"tempinfos.xml do cache (" + num(kbOf(int64_t(copy->size()))) + u" KB) — conferindo em segundo plano");
+        refreshSoftCopy(address, *copy);
+        return ByteArray::fromBytes(std::move(*copy));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void SwfFixer::refreshSoftCopy(const std::u16string& address, Bytes served) {
+    flash::Player::current().schedule(SOFT_REFRESH_DELAY_MS, [address, served = std::move(served)] {
+        const uint64_t id = nextRefresh++;
+        try {
+            auto loader = flash::create<flash::net::URLLoader>();
+            loader->setDataFormat(u"binary");
+            flash::net::URLLoader* raw = loader.get();
+            loader->addEventListener(flash::events::Event::COMPLETE, [id, raw, address, served](flash::events::Event&) {
+                const auto answer = raw->bytes();
+                if (answer && answer->length() > 1000 && answer->bytes() != served) {
+                    CacheFiles::writeNow(softFile(address, u"tempinfos.xml"), answer->view());
+                    log(u"tempinfos.xml mudou no servidor: atualizado para o próximo login");
+                }
+                refreshes().erase(id);
+            });
+            const auto forget = [id](flash::events::Event&) { refreshes().erase(id); };
+            loader->addEventListener(flash::events::IOErrorEvent::IO_ERROR, forget);
+            loader->addEventListener(flash::events::SecurityErrorEvent::SECURITY_ERROR, forget);
+            refreshes().emplace(id, loader);
+            loader->load(flash::create<flash::net::URLRequest>(address));
+        } catch (const std::exception&) {
+            refreshes().erase(id);
+        }
+    });
+}
+
+// ---- the missing list
+
+MissingList& SwfFixer::missingList() {
+    if (missing) return *missing;
+    missing.emplace();
+    try {
+        if (auto bytes = CacheFiles::read(cacheDir()->resolvePath(u"missing.txt"))) {
+            const std::string text(bytes->begin(), bytes->end());
+            *missing = MissingList::parse(flash::fromUtf8(text), now());
+        }
+    } catch (const std::exception&) {
+    }
+    return *missing;
+}
+
+void SwfFixer::saveMissing() {
+    if (!missing) return;
+    try {
+        const std::string text = flash::toUtf8(missing->serialize());
+        CacheFiles::writeNow(cacheDir()->resolvePath(u"missing.txt"),
+                             std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    } catch (const std::exception&) {
+    }
+}
+
+void SwfFixer::markMissing(const std::u16string& path) {
+    MissingList& list = missingList();
+    if (list.add(beforeQuery(path), now())) saveMissing();
+}
+
+void SwfFixer::noteFail(const std::u16string& path) {
+    MissingList& list = missingList();
+    const std::u16string entry(beforeQuery(path));
+    if (entry.empty() || list.contains(entry) || failedNow.count(entry)) return;
+    failedNow.insert(entry);
+    list.noteFailure(entry, now());
+    saveMissing();
+}
+
+bool SwfFixer::knownMissing(const std::u16string& path) { return missing && missing->contains(beforeQuery(path)); }
+
+bool SwfFixer::isMissing(const std::u16string& address) {
+    if (address.empty()) return false;
+    const std::u16string_view key = beforeQuery(address);
+    if (!missingList().matches(key)) return false;
+    ++missingSkipped;
+    if (missingSkipped <= 3) log(u"pulando arquivo que não existe no servidor: " + std::u16string(key));
+    return true;
+}
+
+// ---- download log lines
+
+void SwfFixer::dlLog(const std::u16string& path, int64_t bytes) {
+    if (bytes >= LOG_FROM_BYTES) log(u"baixou " + num(kbOf(bytes)) + u" KB (sem cache): " + withoutQuery(path));
+}
+
+void SwfFixer::dlTrace(const std::u16string& path, int64_t bytes) {
+    log(u"baixou " + num(kbOf(bytes)) + u" KB: " + withoutQuery(path));
+}
+
+void SwfFixer::loadFail(const std::u16string& path, int32_t status) {
+    if (status <= 0 && knownMissing(path)) return;
+    std::u16string line = u"FALHOU download";
+    if (status > 0) line += u" (" + num(status) + u")";
+    log(line + u": " + withoutQuery(path));
+    noteFail(path);
+}
+
+// ---- the whole cache
+
+double SwfFixer::cacheSize() {
+    double total = 0;
+    const auto dir = cacheDir();
+    if (!dir->exists()) return 0;
+    CacheFiles::walk(dir, [&](const CacheFiles::FilePtr& file) { total += file->size(); }, true);
+    return total;
+}
+
+bool SwfFixer::clearCache() {
+    missing.reset();
+    try {
+        const auto dir = cacheDir();
+        if (dir->exists()) dir->deleteDirectory(true);
+        return !dir->exists();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void SwfFixer::pruneOld() {
+    int64_t deleted = 0;
+    try {
+        const double cutoff = now() - PRUNE_AGE_MS;
+        CacheFiles::walk(cacheDir(), [&](const CacheFiles::FilePtr& file) {
+            try {
+                const std::u16string name = file->name();
+                const bool temporary = name.size() >= 4 && name.compare(name.size() - 4, 4, u".tmp") == 0;
+                if ((temporary || file->modificationDate()->time() < cutoff) && CacheFiles::remove(file)) ++deleted;
+            } catch (const std::exception&) {
+            }
+        });
+    } catch (const std::exception&) {
+    }
+    if (deleted > 0) log(u"cache: " + num(deleted) + u" arquivos antigos apagados");
+}
+
+}  // namespace host

@@ -1,0 +1,134 @@
+// The download cache, its expiry by key kind, the prune at start, clearing and size.
+#include <fstream>
+
+#include "SwfFixerFixture.h"
+#include "flash/core/NumberText.h"
+
+namespace host {
+
+namespace {
+
+class SwfFixerCache : public SwfFixerFixture {
+protected:
+    std::filesystem::path put(const std::u16string& key, const std::string& content) {
+        SwfFixer::cachePut(key, bytes(content));
+        settle();
+        return SwfFixer::fileFor(key)->path();
+    }
+};
+
+}  // namespace
+
+TEST_F(SwfFixerCache, ExpiryOnReadByKeyKind) {
+    struct Case { std::u16string key; double age; bool served; };
+    const std::vector<Case> cases = {
+        {u"ttl|http://h/s1/a.swf?v=1", 3 * kDay + kMinute, false},
+        {u"ttl|http://h/s1/b.swf", 71 * kHour, true},
+        {u"ttl1|http://h/s1/c.png", 25 * kHour, false},
+        {u"ttl1|http://h/s1/d.png", 23 * kHour, true},
+        {u"0123456789abcdef|http://h/s1/e.swf", 29 * kDay, true},
+        {u"hash|http://h/s1/f_0a1b2c3d.png", 29 * kDay, true},
+    };
+    int64_t hits = 0, misses = 0, hitBytes = 0;
+    for (const auto& c : cases) {
+        const auto file = put(c.key, "content of " + flash::toUtf8(c.key));
+        age(file, c.age);
+        const auto got = SwfFixer::cacheGet(c.key);
+        EXPECT_EQ(got != nullptr, c.served) << flash::toUtf8(c.key);
+        EXPECT_EQ(std::filesystem::exists(file), c.served) << "an expired file is deleted on read";
+        if (got) {
+            ++hits;
+            hitBytes += got->length();
+        } else {
+            ++misses;
+        }
+    }
+    EXPECT_EQ(SwfFixer::cacheHits, hits);
+    EXPECT_EQ(SwfFixer::cacheMiss, misses);
+    EXPECT_EQ(SwfFixer::cacheHitBytes, hitBytes);
+}
+
+TEST_F(SwfFixerCache, AnEmptyFileIsAHitOfEmptyBytesAndAMissingOneAMiss) {
+    EXPECT_EQ(SwfFixer::cacheGet(u"ttl|http://h/none.swf"), nullptr);
+    const auto file = SwfFixer::fileFor(u"hash|http://h/e_00000000.png")->path();
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file).close();
+    const auto got = SwfFixer::cacheGet(u"hash|http://h/e_00000000.png");
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->length(), 0u);
+    EXPECT_EQ(SwfFixer::cacheHits, 1);
+    EXPECT_EQ(SwfFixer::cacheMiss, 1);
+}
+
+TEST_F(SwfFixerCache, LargeDownloadsAreLoggedInWholeKbWithoutTheirQuery) {
+    for (const size_t size : {size_t(262143), size_t(262144), size_t(262145)})
+        SwfFixer::cachePut(u"ttl|http://h/s1/big" + flash::intToString(int64_t(size)) + u".swf?user=u&key=secret",
+                           flash::utils::ByteArray::fromBytes(flash::utils::Bytes(size, 7)));
+    settle();
+    EXPECT_EQ(logged, (std::vector<std::u16string>{u"baixou 256 KB: http://h/s1/big262144.swf",
+                                                   u"baixou 257 KB: http://h/s1/big262145.swf"}));
+    SwfFixer::cachePut(u"ttl|http://h/s1/none.swf", flash::create<flash::utils::ByteArray>());
+    settle();
+    EXPECT_FALSE(SwfFixer::fileFor(u"ttl|http://h/s1/none.swf")->exists());
+}
+
+TEST_F(SwfFixerCache, OverlappingWritesOfOneKeyLeaveOneWholeFile) {
+    const std::u16string key = u"ttl|http://h/s1/twice.swf";
+    SwfFixer::cachePut(key, bytes(std::string(5000, 'a')));
+    SwfFixer::cachePut(key, bytes(std::string(3000, 'b')));
+    EXPECT_FALSE(SwfFixer::fileFor(key)->exists()) << "nothing is in place before a write has closed";
+    settle();
+    const auto got = SwfFixer::cacheGet(key);
+    ASSERT_NE(got, nullptr);
+    const std::string content(got->bytes().begin(), got->bytes().end());
+    EXPECT_TRUE(content == std::string(5000, 'a') || content == std::string(3000, 'b'));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(storage.path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+TEST_F(SwfFixerCache, DeleteIgnoresWhatIsNotThere) {
+    const auto file = put(u"abc|http://h/x.swf", "x");
+    SwfFixer::cacheDel(u"abc|http://h/x.swf");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    SwfFixer::cacheDel(u"abc|http://h/x.swf");
+    SwfFixer::cacheDel(u"");
+}
+
+TEST_F(SwfFixerCache, PruneRemovesOldFilesAndEveryLeftoverTemporaryFile) {
+    const auto old = put(u"abc|http://h/old.swf", "old");
+    const auto young = put(u"abc|http://h/young.swf", "young");
+    age(old, 30 * kDay + kMinute);
+    age(young, 29 * kDay);
+    const auto folder = old.parent_path();
+    std::ofstream(folder / "left.swf.7.tmp") << "partial";
+    std::ofstream(folder / "name.tmp.kept") << "kept";
+    std::ofstream(folder / "old.tmp.gone") << "gone";
+    age(folder / "old.tmp.gone", 31 * kDay);
+    SwfFixer::pruneOld();
+    EXPECT_FALSE(std::filesystem::exists(old));
+    EXPECT_TRUE(std::filesystem::exists(young));
+    EXPECT_FALSE(std::filesystem::exists(folder / "left.swf.7.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "name.tmp.kept"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "old.tmp.gone"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder)) << "folders stay";
+    EXPECT_EQ(logged.back(), u"cache: 3 arquivos antigos apagados");
+    logged.clear();
+    SwfFixer::pruneOld();
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(SwfFixerCache, SizeAndClearing) {
+    EXPECT_EQ(SwfFixer::cacheSize(), 0);
+    put(u"abc|http://h/a.swf", std::string(1000, 'a'));
+    put(u"abc|http://h/b.swf", std::string(234, 'b'));
+    SwfFixer::markMissing(u"res/gone.png");
+    const double withList = SwfFixer::cacheSize();
+    EXPECT_GT(withList, 1234);
+    SwfFixer::cacheGet(u"abc|http://h/a.swf");
+    EXPECT_TRUE(SwfFixer::clearCache());
+    EXPECT_EQ(SwfFixer::cacheSize(), 0);
+    EXPECT_FALSE(SwfFixer::isMissing(u"http://h/s1/res/gone.png"));
+    EXPECT_EQ(SwfFixer::cacheHits, 1) << "counters stay";
+}
+
+}  // namespace host

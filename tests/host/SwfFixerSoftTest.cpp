@@ -1,0 +1,105 @@
+// The per-server copies of "res_md5.dat" and "tempinfos.xml", and the background refresh.
+#include <httplib.h>
+
+#include <atomic>
+#include <thread>
+
+#include "SwfFixerFixture.h"
+#include "flash/core/NumberText.h"
+
+namespace host {
+
+namespace {
+
+class SwfFixerSoft : public SwfFixerFixture {
+protected:
+    std::u16string origin() const { return u"http://127.0.0.1:" + flash::intToString(port); }
+    void serve(std::string tempinfos) {
+        server.Get("/s1/tempinfos.xml", [this, tempinfos](const httplib::Request&, httplib::Response& res) {
+            ++requests;
+            res.set_content(tempinfos, "text/xml");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~SwfFixerSoft() override {
+        server.stop();
+        if (thread.joinable()) thread.join();
+    }
+    // One run of the game's road on one server: res_md5 downloaded, then tempinfos asked.
+    flash::utils::ByteArray* runOnce(const std::string& resMd5) {
+        SwfFixer::softPut(origin() + u"/s1/res_md5.dat", bytes(resMd5));
+        served = SwfFixer::softGet(origin() + u"/s1/tempinfos.xml");
+        return served.get();
+    }
+
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    std::atomic<int> requests{0};
+    std::shared_ptr<flash::utils::ByteArray> served;
+};
+
+}  // namespace
+
+TEST_F(SwfFixerSoft, AServerWithoutUpdateServesItsStoredTempinfos) {
+    serve(std::string(1001, 'n'));
+    EXPECT_EQ(runOnce("md5 table"), nullptr);
+    EXPECT_EQ(logged, std::vector<std::u16string>{u"jogo atualizado ou primeira vez neste servidor"});
+    SwfFixer::softPut(origin() + u"/s1/tempinfos.xml", bytes(std::string(2000, 't')));
+
+    restart();
+    ASSERT_NE(runOnce("md5 table"), nullptr);
+    EXPECT_EQ(served->length(), 2000u);
+    EXPECT_EQ(logged, (std::vector<std::u16string>{u"jogo sem atualização neste servidor (res_md5 igual)",
+                                                   u"tempinfos.xml do cache (2 KB) — conferindo em segundo plano"}));
+    // 20 s later the copy is checked: a differing answer of more than 1000 bytes replaces it.
+    player.advance(19000);
+    EXPECT_EQ(requests.load(), 0);
+    ASSERT_TRUE(player.runUntil([this] { return logged.size() == 3; }, 30000));
+    EXPECT_EQ(logged.back(), u"tempinfos.xml mudou no servidor: atualizado para o próximo login");
+
+    restart();
+    ASSERT_NE(runOnce("md5 table"), nullptr);
+    EXPECT_EQ(served->length(), 1001u);
+}
+
+TEST_F(SwfFixerSoft, RefreshKeepsTheCopyForShortOrEqualAnswers) {
+    serve(std::string(1000, 'n'));
+    SwfFixer::softPut(origin() + u"/s1/res_md5.dat", bytes("t"));
+    SwfFixer::softPut(origin() + u"/s1/tempinfos.xml", bytes(std::string(1500, 't')));
+    restart();
+    ASSERT_NE(runOnce("t"), nullptr);
+    ASSERT_TRUE(player.runUntil([this] { return requests.load() == 1; }, 30000));
+    player.runUntil([] { return false; }, 1000);  // lets the answer arrive
+    EXPECT_EQ(logged.size(), 2u) << "an answer of exactly 1000 bytes is not taken";
+    restart();
+    ASSERT_NE(runOnce("t"), nullptr);
+    EXPECT_EQ(served->length(), 1500u);
+}
+
+TEST_F(SwfFixerSoft, CopiesAreKeptPerServerAndOnlyForTheTwoFiles) {
+    const std::u16string a = u"http://a.example:81/s1/", b = u"HTTP://B.example/s1/";
+    SwfFixer::softPut(a + u"res_md5.dat", bytes("A"));
+    SwfFixer::softPut(b + u"RES_MD5.DAT", bytes("B"));
+    SwfFixer::softPut(a + u"tempinfos.xml", bytes("tA"));
+    SwfFixer::softPut(a + u"other.xml", bytes("x"));
+    SwfFixer::softPut(a + u"tempinfos.xml", nullptr);
+    restart();
+    SwfFixer::softPut(a + u"res_md5.dat", bytes("A"));
+    SwfFixer::softPut(b + u"res_md5.dat", bytes("changed"));
+    EXPECT_TRUE(SwfFixer::resSame[u"a.example:81"]);
+    EXPECT_FALSE(SwfFixer::resSame[u"b.example"]);
+    EXPECT_EQ(SwfFixer::softGet(b + u"tempinfos.xml"), nullptr);
+    EXPECT_EQ(SwfFixer::softGet(a + u"other.xml"), nullptr);
+    const auto copy = SwfFixer::softGet(a + u"tempinfos.xml");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->length(), 2u);
+    const auto soft = storage.path() / "gamecache" / "soft";
+    EXPECT_TRUE(std::filesystem::exists(soft / "a.example_81_res_md5.dat"));
+    EXPECT_TRUE(std::filesystem::exists(soft / "b.example_res_md5.dat"));
+    EXPECT_FALSE(std::filesystem::exists(soft / "a.example_81_other.xml"));
+}
+
+}  // namespace host
