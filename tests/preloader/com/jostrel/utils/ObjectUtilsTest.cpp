@@ -514,6 +514,9 @@ TEST_F(ObjectUtilsTest, CloneGivesAnIndependentDeepCopy) {
     EXPECT_EQ(copy->getProperty(u"bytes").as<flash::utils::ByteArray>()->length(), 1u);
     EXPECT_EQ(copy->getProperty(u"self").toObject(), copy);
     EXPECT_TRUE(copy->getProperty(u"flag").toBoolean());
+    // References are counted: the test breaks its cycles itself.
+    source->deleteProperty(u"self");
+    copy->deleteProperty(u"self");
 }
 
 TEST_F(ObjectUtilsTest, SizesPreferStatedOnesAndDictionariesEmpty) {
