@@ -1,0 +1,172 @@
+#include "preloader/com/jostrel/ui/UiStandIns.h"
+
+#include <algorithm>
+
+#include "com/jostrel/toplevel/StageReferance.h"
+#include "com/jostrel/ui/LayerManager.h"
+#include "com/jostrel/utils/ClassUtils.h"
+#include "edition/Editions.h"
+#include "edition/RunningPreloader.h"
+#include "flash/core/NativeLibrary.h"
+#include "flash/core/Registration.h"
+#include "flash/display/StageInput.h"
+
+namespace ui_standins {
+
+using flash::Value;
+
+void Box::onProppertiesUpdate() {
+    Component::onProppertiesUpdate();
+    ++redraws;
+    std::vector<std::u16string> keys;
+    for (const auto& [key, value] : changedPropeties()->dynamicProperties()) keys.push_back(key);
+    changes.push_back(std::move(keys));
+    auto g = graphics();
+    g->clear();
+    g->beginFill(color);
+    g->drawRect(0, 0, _width, _height);
+    g->endFill();
+}
+
+void CustomBitmap::setResourceLink(const std::u16string& value) {
+    if (value == resourceLink_) return;
+    if (bitmapData()) bitmapData()->dispose();
+    setBitmapData(nullptr);
+    resourceLink_ = value;
+    if (!value.empty())
+        setBitmapData(std::dynamic_pointer_cast<flash::display::BitmapData>(com::jostrel::utils::ClassUtils::CreatInstance(value)));
+}
+
+void CustomBitmap::dispose() {
+    if (bitmapData()) bitmapData()->dispose();
+    resourceLink_.clear();
+}
+
+double TipView::nextWidth = 120;
+double TipView::nextHeight = 40;
+
+TipView::TipView() {
+    // A tip never takes the pointer from its target.
+    setMouseEnabled(false);
+    setMouseChildren(false);
+    resize(nextWidth, nextHeight);
+}
+
+void TipView::resize(double width, double height) {
+    auto g = graphics();
+    g->clear();
+    g->beginFill(0x222222, 0.9);
+    g->drawRect(0, 0, width, height);
+    g->endFill();
+}
+
+std::vector<LoadRequest>& loadRequests() {
+    static std::vector<LoadRequest> requests;
+    return requests;
+}
+
+bool loaderDebug = false;
+
+namespace {
+
+class DisplayLoaderStandIn : public flash::Object {};
+
+class LoaderQueue : public flash::Object {
+public:
+    static std::shared_ptr<LoaderQueue> instance() {
+        static const auto queue = flash::create<LoaderQueue>();
+        return queue;
+    }
+};
+
+class ResourcePaths : public flash::Object {
+public:
+    inline static std::u16string BITMAPDATA_TAG_NAME = u"bitmapData";
+    static std::u16string project(const std::u16string& path) { return u"res/" + path; }
+    static std::u16string ui(const std::u16string& name) { return u"res/ui/en/swf/" + name + u".swf"; }
+};
+
+const char* const kLibrary = "test-ui";
+const char* const kResources = "test-ui-resources";
+
+// Subclasses of the framework's classes join its library, where their bases are found by name.
+const char* const kFramework = "preloader";
+
+const auto boxClass = flash::Registration<Box>(u"test.ui.Box", u"com.jostrel.ui.core.Component", kFramework)
+                          .field(u"color", &Box::color)
+                          .field(u"label", &Box::label);
+// The dialog window's stand-in keeps the real class's name, so it stays out of the framework's
+// library and names its base directly.
+const bool frameClass = [] {
+    auto info = flash::Registration<Frame>(u"com.jostrel.ui.controls.Frame", u"test.ui.Box", kLibrary).info();
+    info->setBase(boxClass.info());
+    return true;
+}();
+const auto mainWindowClass = flash::Registration<MainWindow>(u"test.ui.MainWindow", u"test.ui.Box", kFramework);
+const auto otherWindowClass = flash::Registration<OtherWindow>(u"test.ui.OtherWindow", u"test.ui.Box", kFramework);
+const auto customBitmapClass =
+    flash::Registration<CustomBitmap>(u"com.jostrel.ui.image.CustomBitmap", u"flash.display.Bitmap", kLibrary)
+        .constructor<std::shared_ptr<flash::display::BitmapData>, std::u16string, bool>(
+            std::shared_ptr<flash::display::BitmapData>(), std::u16string(u"auto"), false)
+        .accessor(u"resourceLink", &CustomBitmap::resourceLink, &CustomBitmap::setResourceLink)
+        .field(u"stylename", &CustomBitmap::stylename)
+        .method(u"dispose", &CustomBitmap::dispose);
+const auto pictureClass = flash::Registration<Picture>(u"lib.Picture", u"flash.display.BitmapData", kLibrary)
+                              .constructor<int32_t, int32_t>(0, 0);
+const auto tipClass = flash::Registration<TipView>(u"test.tips.TipView", u"flash.display.Sprite", kLibrary)
+                          .accessor(u"tipData", &TipView::tipData, &TipView::setTipData);
+const auto oneLineClass = flash::Registration<OneLineTip>(u"kavor.view.tips.OneLineTip", u"test.tips.TipView", kLibrary);
+
+const auto queueClass =
+    flash::Registration<LoaderQueue>(u"com.jostrel.loader.LoaderManagerII", u"Object", kResources)
+        .staticAccessor(u"instance", &LoaderQueue::instance)
+        .rawMethod(u"load", [](LoaderQueue&, std::span<const Value> a) -> Value {
+            loadRequests().push_back({a[0].toString(), a[1].toInt32(), a[2].toInt32(), a[3].toObject()});
+            return {};
+        });
+const auto displayLoaderClass =
+    flash::Registration<DisplayLoaderStandIn>(u"com.jostrel.loader.DisplayLoader", u"Object", kResources)
+        .staticField(u"isDebug", &loaderDebug);
+const auto pathsClass = flash::Registration<ResourcePaths>(u"com.jostrel.ui.ComponentSetting", u"Object", kResources)
+                            .staticField(u"BITMAPDATA_TAG_NAME", &ResourcePaths::BITMAPDATA_TAG_NAME)
+                            .staticMethod(u"getProjectSourcePath", &ResourcePaths::project)
+                            .staticMethod(u"getUISourcePath", &ResourcePaths::ui);
+
+}  // namespace
+
+std::shared_ptr<flash::system::ApplicationDomain> standInDomain(bool withResourceLoading) {
+    auto domain = std::make_shared<flash::system::ApplicationDomain>();
+    domain->bind(flash::NativeLibrary::named(kLibrary));
+    if (withResourceLoading) domain->bind(flash::NativeLibrary::named(kResources));
+    domain->bind(flash::NativeLibrary::named("preloader"));
+    flash::system::ApplicationDomain::setCurrentDomain(domain);
+    com::jostrel::utils::ClassUtils::setUiSourceDomain(domain);
+    return domain;
+}
+
+Screen::Screen(int32_t width, int32_t height) {
+    edition::RunningPreloader::start(edition::Editions::base());
+    loadRequests().clear();
+    loaderDebug = false;
+    TipView::nextWidth = 120;
+    TipView::nextHeight = 40;
+    standInDomain();
+    stage = flash::display::Stage::current();
+    stage->setScaleMode(u"noScale");
+    stage->setSurfaceSize(width, height);
+    com::jostrel::toplevel::StageReferance::setup(stage);
+    com::jostrel::ui::LayerManager::Instance()->setup(stage);
+}
+
+Screen::~Screen() {
+    edition::RunningPreloader::start(edition::Editions::base());
+    flash::system::ApplicationDomain::setCurrentDomain(nullptr);
+}
+
+void Screen::press(double x, double y) {
+    stage->input().mouseMove(x, y);
+    stage->input().mouseDown(x, y);
+    stage->input().mouseUp(x, y);
+}
+
+}  // namespace ui_standins
