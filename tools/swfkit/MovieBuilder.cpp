@@ -24,9 +24,11 @@ using namespace flash::swf;
 
 void allowOnly(const json& o, std::initializer_list<const char*> keys, const std::string& where) {
     if (!o.is_object()) fail(where, "expected an object");
-    for (const auto& [key, value] : o.items())
+    for (const auto& item : o.items()) {
+        const std::string& key = item.key();
         if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) == keys.end())
             fail(where, "unknown key \"" + key + "\"");
+    }
 }
 
 double number(const json& o, const char* key, double fallback, const std::string& where) {
