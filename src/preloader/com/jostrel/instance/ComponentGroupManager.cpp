@@ -64,7 +64,8 @@ void ComponentGroupManager::addGroupsImp(const std::vector<std::u16string>& grou
         if (group) {
             // Members leave tables during their own disposal, so walk a copy and skip those gone.
             const Table earlier = *group;
-            for (const auto& [memberKey, member] : earlier) {
+            for (const auto& entry : earlier) {
+                const ComponentPtr& member = entry.second;  // a lambda cannot capture a structured binding in clang
                 const bool stillMember = std::any_of(group->begin(), group->end(), [&](const auto& e) { return e.second == member; });
                 // A window registered again is not in conflict with itself.
                 if (!stillMember || member == window) continue;
