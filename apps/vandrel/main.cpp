@@ -1,14 +1,142 @@
-// The app: starts the runtime with the host app as its first movie.
+// The app: starts the runtime on the real clock with the host's own movie as its first movie.
+//   vandrel [--install DIR] [--storage DIR] [--demo [--platform N] [--seconds N]]
+// The storage directory is $XDG_DATA_HOME/vandrel (~/.local/share/vandrel) unless moved. The
+// desktop login extension signs in with VANDREL_TEST_USER and VANDREL_TEST_PASSWORD.
+// --demo starts the stand-in game server on the build's loopback port, answers the platform
+// picker by itself, prints the host log and ends once the edition movie has loaded its modules.
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "flash/core/Player.h"
+#include "flash/core/Utf8.h"
+#include "flash/display/Stage.h"
+#include "flash/filesystem/File.h"
+#include "flash/net/SharedObject.h"
+#include "gameserver/GameServer.h"
+#include "host/Main.h"
+#include "host/SwfFixer.h"
+#include "standin/app/AppShell.h"
+#include "standin/edition/EditionRecord.h"
+#include "standin/login/LoginEnvironment.h"
+#include "standin/login/LoginExtension.h"
+
+namespace {
+
+int usage() {
+    std::fputs("usage: vandrel [--install DIR] [--storage DIR] [--demo [--platform N] [--seconds N]]\n", stderr);
+    return 2;
+}
+
+std::filesystem::path defaultStorage() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::filesystem::path(data) / "vandrel";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home ? home : ".") / ".local" / "share" / "vandrel";
+}
+
+std::string randomText() {
+    std::random_device rd;
+    return "demo" + std::to_string(rd());
+}
+
+// The demo's server: one platform per edition, each serving a preloader of that edition's size.
+std::unique_ptr<gameserver::GameServer> demoServer(const standin::TestAccount& account) {
+    gameserver::ServerConfig config;
+    config.port = VANDREL_DEMO_PORT;
+    config.root = VANDREL_SERVER_DIR;
+    config.account = gameserver::Account{account.user, account.password};
+    std::stringstream sizes(VANDREL_EDITION_SIZES);
+    std::string size;
+    for (size_t row = 1; row < config.platforms.size() && std::getline(sizes, size, ','); ++row)
+        config.platforms[row].preloaderSize = std::stoull(size);
+    auto server = std::make_unique<gameserver::GameServer>(config);
+    server->start();
+    // Every platform's game directory serves the stand-in code module.
+    for (const auto& p : config.platforms)
+        server->putFile("/" + p.id + "/s1/module.swf", [] {
+            std::FILE* f = std::fopen(VANDREL_SERVER_DIR "/s1/module.swf", "rb");
+            std::string bytes;
+            if (!f) return bytes;
+            char buf[65536];
+            for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+            std::fclose(f);
+            return bytes;
+        }());
+    return server;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    const bool demo = argc > 1 && std::strcmp(argv[1], "--demo") == 0;
-    if (demo) {
-        std::puts("vandrel demo: the host app is not built yet.");
-        std::puts("It will start the stand-in game server on a loopback port, open the start screen and");
-        std::puts("platform picker, log in through the desktop extension, probe the server's preloader,");
-        std::puts("start the matching edition and serve its downloads through the host's hooks.");
+    std::filesystem::path install = VANDREL_INSTALL_DIR, storage = defaultStorage();
+    bool demo = false;
+    int platform = 0;
+    double seconds = 60;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--demo") demo = true;
+        else if (arg == "--install" && hasValue) install = argv[++i];
+        else if (arg == "--storage" && hasValue) storage = argv[++i];
+        else if (arg == "--platform" && hasValue) platform = std::atoi(argv[++i]);
+        else if (arg == "--seconds" && hasValue) seconds = std::atof(argv[++i]);
+        else return usage();
     }
-    return 0;
+    std::filesystem::create_directories(storage);
+    flash::filesystem::File::setApplicationRoot(install);
+    flash::filesystem::File::setStorageRoot(storage);
+
+    auto& env = standin::LoginEnvironment::instance();
+    const char* user = std::getenv("VANDREL_TEST_USER");
+    const char* password = std::getenv("VANDREL_TEST_PASSWORD");
+    if (user && password) env.account = standin::TestAccount{user, password};
+    std::unique_ptr<gameserver::GameServer> server;
+    if (demo) {
+        if (!env.account) env.account = standin::TestAccount{randomText(), randomText()};
+        server = demoServer(*env.account);
+        env.listAnswers = {platform};
+    }
+    standin::LoginExtension::registerDesktop();
+
+    flash::Player player(flash::Player::Clock::Real, 25);
+    flash::display::Stage::current()->setSurfaceSize(1280, 720);
+    standin::AppShell shell(player);
+    // A new process forgets the host's run state; the stores on disk survive.
+    shell.beforeStart = [] {
+        host::SwfFixer::resetRun();
+        flash::net::SharedObject::forgetAll();
+    };
+    env.restartHost = [&shell] { shell.restartSoon(); };
+    if (!shell.start()) {
+        std::fprintf(stderr, "vandrel: cannot read %s\n", (install / "host.swf").c_str());
+        return 1;
+    }
+    if (!demo) {
+        player.run();
+        return 0;
+    }
+    // The demo prints the host log as it grows and ends once the edition's modules have loaded.
+    size_t printed = 0;
+    const auto hostLog = [&shell]() -> const host::HostLog* {
+        auto main = std::dynamic_pointer_cast<host::Main>(shell.host());
+        return main ? &main->lines() : nullptr;
+    };
+    const bool done = player.runUntil([&] {
+        if (const auto* log = hostLog()) {
+            for (; printed < log->lines().size(); ++printed) std::printf("%s\n", flash::toUtf8(log->lines()[printed]).c_str());
+            std::fflush(stdout);
+        }
+        return standin::EditionRecord::last().moduleCalls.size() >= 2;
+    }, seconds * 1000);
+    const auto& record = standin::EditionRecord::last();
+    std::printf("edition %s started with %zu movie parameters; module loads:", flash::toUtf8(record.edition).c_str(),
+                record.parameters.size());
+    for (const auto& call : record.moduleCalls) std::printf(" %s", flash::toUtf8(call.operation).c_str());
+    std::printf("\n");
+    server->stop();
+    return done ? 0 : 1;
 }

@@ -193,7 +193,9 @@ void Player::pollIo(int waitMs) {
         if (std::find(io_.begin(), io_.end(), s) == io_.end()) continue;
         const int wait = s->busy() ? waitMs : 0;
         guard([s, wait] { s->poll(wait); });
-        waitMs = 0;  // wait once per idle phase, not once per source
+        // Wait once per idle phase, not once per source; an idle source listed first must not
+        // use up the wait of a busy one behind it.
+        if (wait > 0) waitMs = 0;
     }
 }
 

@@ -169,3 +169,25 @@ TEST(Player, TimerDelayChangeRestartsAndResetClearsTheCount) {
     EXPECT_EQ(timer->currentCount(), 0);
     EXPECT_THROW(timer->setDelay(std::numeric_limits<double>::infinity()), flash::RangeError);
 }
+
+// An idle source listed before a busy one must not take the busy one's wait away, or the virtual
+// clock runs far ahead of I/O that is still on its way.
+TEST(Player, ABusySourceGetsTheIoWaitEvenBehindAnIdleOne) {
+    struct Source : flash::IoSource {
+        bool isBusy = false;
+        std::vector<int> waits;
+        bool busy() const override { return isBusy; }
+        void poll(int waitMs) override {
+            if (isBusy) waits.push_back(waitMs);
+        }
+    } idle, busy;
+    busy.isBusy = true;
+    Player player(Player::Clock::Virtual, 25);
+    player.setIoWait(7);
+    player.addIoSource(&idle);
+    player.addIoSource(&busy);
+    const auto waited = [&] { return std::count(busy.waits.begin(), busy.waits.end(), 7); };
+    EXPECT_TRUE(player.runUntil([&] { return waited() >= 3; }, 1000));
+    player.removeIoSource(&idle);
+    player.removeIoSource(&busy);
+}

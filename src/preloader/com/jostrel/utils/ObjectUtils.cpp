@@ -17,6 +17,7 @@
 #include "flash/core/Registration.h"
 #include "flash/display/Bitmap.h"
 #include "flash/display/BitmapData.h"
+#include "flash/display/Loader.h"
 #include "flash/utils/ByteArray.h"
 #include "flash/utils/Dictionary.h"
 
@@ -28,14 +29,13 @@ using flash::display::DisplayObject;
 using flash::display::DisplayObjectContainer;
 using flash::display::MovieClip;
 
-// The movie-loader comes with the movie loaders; the rule knows it by its runtime class name, so
-// it needs no link to that class: a loader keeps its content and unloads it instead of giving it up.
+// A movie-loader keeps its content: it unloads it instead of giving it up as a child.
 bool isMovieLoader(const DisplayObject& object) {
-    return object.classInfo().isSubclassOf(u"flash.display.Loader");
+    return dynamic_cast<const flash::display::Loader*>(&object) != nullptr;
 }
 
 void unloadMovieLoader(DisplayObject& loader) {
-    loader.callProperty(u"unload");
+    static_cast<flash::display::Loader&>(loader).unload();
 }
 
 void takeOut(DisplayObject& object) {

@@ -15,13 +15,16 @@
 #include "flash/core/Error.h"
 #include "flash/core/Function.h"
 #include "flash/core/NumberText.h"
+#include "flash/core/Player.h"
 #include "flash/core/Registration.h"
 #include "flash/core/Utf8.h"
 #include "flash/display/Bitmap.h"
 #include "flash/display/BitmapData.h"
+#include "flash/display/Loader.h"
 #include "flash/display/MovieClip.h"
 #include "flash/display/Shape.h"
 #include "flash/display/Sprite.h"
+#include "flash/render/PngCodec.h"
 #include "flash/utils/ByteArray.h"
 #include "flash/utils/Dictionary.h"
 #include "flash/xml/XML.h"
@@ -53,16 +56,6 @@ public:
 class ClipWithDispose : public MovieClip {
 public:
     void dispose() { disposalLog.push_back(name()); }
-};
-
-// Stands in for the runtime's movie-loader: a container that keeps its content and unloads it.
-class MovieLoader : public Sprite {
-public:
-    void unload() {
-        ++unloads;
-        if (numChildren() > 0) removeChildAt(0);
-    }
-    int unloads = 0;
 };
 
 // Public data of every copyable type, one of another type, and a getter-setter property.
@@ -102,8 +95,6 @@ const auto registrations = [] {
     flash::Registration<OwnBitmap>(u"test.objects.OwnBitmap", u"flash.display.Bitmap", "test-objects");
     flash::Registration<ClipWithDispose>(u"test.objects.ClipWithDispose", u"flash.display.MovieClip", "test-objects")
         .method(u"dispose", &ClipWithDispose::dispose);
-    flash::Registration<MovieLoader>(u"flash.display.Loader", u"flash.display.DisplayObjectContainer", "test-objects")
-        .method(u"unload", &MovieLoader::unload);
     flash::Registration<Record>(u"test.objects.Record", u"Object", "test-objects")
         .field(u"level", &Record::level)
         .field(u"gold", &Record::gold)
@@ -140,6 +131,17 @@ protected:
         edition::RunningPreloader::start(edition::Editions::base());
         disposalLog.clear();
     }
+
+    // A movie-loader that shows a loaded picture: its content is a bitmap it holds as its one child.
+    std::shared_ptr<flash::display::Loader> loaderWithPicture() {
+        auto loader = flash::create<flash::display::Loader>();
+        auto picture = flash::create<BitmapData>(4, 3, false, 0xFF336699u);
+        loader->loadBytes(flash::utils::ByteArray::fromBytes(flash::render::PngCodec::encode(*picture)));
+        EXPECT_TRUE(player.runUntil([&] { return loader->content() != nullptr; }, 5000));
+        return loader;
+    }
+
+    flash::Player player{flash::Player::Clock::Virtual, 24};
 };
 
 }  // namespace
@@ -209,23 +211,22 @@ TEST_F(ObjectUtilsTest, TheFirstMatchingKindDecides) {
 
 TEST_F(ObjectUtilsTest, AMovieLoaderUnloadsInsteadOfGivingUpItsContent) {
     auto box = flash::create<Sprite>();
-    auto loader = flash::create<MovieLoader>();
-    auto content = flash::create<Bitmap>(pixels());
-    auto data = content->bitmapData();
-    loader->addChild(content);
+    auto loader = loaderWithPicture();
     box->addChild(loader);
+    auto content = std::dynamic_pointer_cast<Bitmap>(loader->content());
+    ASSERT_TRUE(content);
+    auto data = content->bitmapData();
     ObjectUtils::disposeObject(Value(content));
-    EXPECT_EQ(loader->unloads, 1);
+    EXPECT_EQ(loader->content(), nullptr);  // unloaded
     EXPECT_EQ(loader->parent(), box.get());
     EXPECT_TRUE(data->disposed());
 
     // The loader itself is taken out and keeps its content.
-    auto movie = flash::create<MovieClip>();
-    loader->addChild(movie);
-    ObjectUtils::disposeObject(Value(loader));
-    EXPECT_EQ(loader->parent(), nullptr);
-    EXPECT_EQ(movie->parent(), loader.get());
-    EXPECT_EQ(loader->unloads, 1);
+    auto again = loaderWithPicture();
+    box->addChild(again);
+    ObjectUtils::disposeObject(Value(again));
+    EXPECT_EQ(again->parent(), nullptr);
+    EXPECT_NE(again->content(), nullptr);
 }
 
 TEST_F(ObjectUtilsTest, EmptyingAContainerDisposesItsChildrenInIndexOrder) {
@@ -255,9 +256,8 @@ TEST_F(ObjectUtilsTest, ViolentDisposalGoesChildrenFirstFromTheLastAndStopsEvery
     auto inner = named<ClipWithDispose>(u"inner");
     inner->addChild(std::make_shared<OwnBitmap>(u"first"));
     inner->addChild(std::make_shared<OwnBitmap>(u"second"));
-    auto loader = flash::create<MovieLoader>();
-    auto loaded = flash::create<MovieClip>();
-    loader->addChild(loaded);
+    auto loader = loaderWithPicture();
+    auto loaded = loader->content();
     outer->addChild(loader);
     outer->addChild(inner);
     auto stage = flash::create<Sprite>();
@@ -269,8 +269,8 @@ TEST_F(ObjectUtilsTest, ViolentDisposalGoesChildrenFirstFromTheLastAndStopsEvery
     EXPECT_FALSE(inner->isPlaying());
     EXPECT_EQ(outer->parent(), nullptr);
     EXPECT_EQ(loader->parent(), nullptr);
-    EXPECT_EQ(loaded->parent(), loader.get());  // the loader keeps its content
-    EXPECT_TRUE(loaded->isPlaying());
+    EXPECT_EQ(loader->content(), loaded);  // the loader keeps its content
+    EXPECT_FALSE(std::dynamic_pointer_cast<Bitmap>(loaded)->bitmapData()->disposed());
 }
 
 TEST_F(ObjectUtilsTest, DeepTreesComeDownWithoutExhaustingTheStack) {
@@ -514,6 +514,9 @@ TEST_F(ObjectUtilsTest, CloneGivesAnIndependentDeepCopy) {
     EXPECT_EQ(copy->getProperty(u"bytes").as<flash::utils::ByteArray>()->length(), 1u);
     EXPECT_EQ(copy->getProperty(u"self").toObject(), copy);
     EXPECT_TRUE(copy->getProperty(u"flag").toBoolean());
+    // References are counted: the test breaks its cycles itself.
+    source->deleteProperty(u"self");
+    copy->deleteProperty(u"self");
 }
 
 TEST_F(ObjectUtilsTest, SizesPreferStatedOnesAndDictionariesEmpty) {

@@ -1,0 +1,28 @@
+// The host's readers of outside bytes: the movie patch over any received bytes, the missing list
+// file, and the stand-in web view's page reading.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "flash/core/Utf8.h"
+#include "host/MissingList.h"
+#include "host/MoviePatcher.h"
+#include "standin/login/PageLinks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::span<const uint8_t> in(data, size);
+    if (host::MoviePatcher::looksLikeMovie(in)) {
+        try {
+            auto body = host::MoviePatcher::body(in, size_t(16) << 20);
+            host::MoviePatcher::patchBody(body);
+            host::MoviePatcher::uncompressedMovie(in[3], body);
+        } catch (const std::exception&) {
+        }
+    }
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    host::MissingList::parse(flash::fromUtf8(text), 1.7e12).serialize();
+    standin::PageLinks::firstForm(text);
+    if (auto link = standin::PageLinks::firstLink(text)) standin::PageLinks::resolve("http://h:1/a/b", *link);
+    return 0;
+}

@@ -1,0 +1,204 @@
+// The host's road end to end: the app starts, the picker opens, a platform is chosen, the desktop
+// extension signs in at the stand-in server, the probe picks the edition, the edition movie runs
+// with its movie parameters and its module loads go through __lofix and loadByteZ.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "flash/core/Player.h"
+#include "flash/core/Utf8.h"
+#include "flash/display/Stage.h"
+#include "flash/filesystem/File.h"
+#include "flash/net/SharedObject.h"
+#include "gameserver/GameServer.h"
+#include "flash/display/Loader.h"
+#include "host/Main.h"
+#include "host/SwfFixer.h"
+#include "standin/app/AppShell.h"
+#include "standin/edition/EditionMovie.h"
+#include "standin/edition/EditionRecord.h"
+#include "standin/login/LoginEnvironment.h"
+#include "standin/login/LoginExtension.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+const std::filesystem::path kInstall = std::filesystem::path(VANDREL_BINARY_DIR) / "apps" / "vandrel" / "install";
+const std::filesystem::path kModule = std::filesystem::path(VANDREL_BINARY_DIR) / "apps" / "vandrel" / "server" / "s1" / "module.swf";
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The byte size of one further edition that the build put in the install directory.
+uint64_t aFurtherEditionSize() {
+    for (const auto& e : std::filesystem::directory_iterator(kInstall / "game")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("Loading_", 0) == 0) return std::stoull(name.substr(8));
+    }
+    return 0;
+}
+
+class HostRoad : public ::testing::Test {
+protected:
+    HostRoad() {
+        flash::filesystem::File::setApplicationRoot(kInstall);
+        flash::filesystem::File::setStorageRoot(storage.path());
+        flash::net::SharedObject::forgetAll();
+        host::SwfFixer::resetRun();
+        standin::EditionRecord::reset();
+        standin::LoginEnvironment::reset();
+        standin::LoginExtension::registerDesktop();
+        std::random_device rd;
+        account = {"u" + std::to_string(rd()), "p" + std::to_string(rd())};
+        standin::LoginEnvironment::instance().account = account;
+    }
+    ~HostRoad() override {
+        if (server) server->stop();
+        standin::LoginEnvironment::reset();
+        standin::LoginExtension::unregisterDesktop();
+        host::SwfFixer::resetRun();
+    }
+    void startServer(std::vector<gameserver::Platform> platforms, std::chrono::milliseconds late = std::chrono::milliseconds(12000)) {
+        gameserver::ServerConfig config;
+        config.platforms = std::move(platforms);
+        config.account = gameserver::Account{account.user, account.password};
+        config.lateAnswerDelay = late;
+        server = std::make_unique<gameserver::GameServer>(config);
+        server->start();
+        for (size_t i = 0; i < config.platforms.size(); ++i) {
+            host::Main::PLATFORMS[i].address = flash::fromUtf8(server->loginPageAddress(config.platforms[i].id));
+            server->putFile("/" + config.platforms[i].id + "/s1/module.swf", readFile(kModule));
+        }
+    }
+    std::shared_ptr<host::Main> main() const { return std::dynamic_pointer_cast<host::Main>(shell.host()); }
+    bool logged(const std::u16string& line) const {
+        for (const auto& l : main()->lines().lines())
+            if (l.size() >= 9 && l.substr(9) == line) return true;
+        return false;
+    }
+    bool loggedStart(const std::u16string& start) const {
+        for (const auto& l : main()->lines().lines())
+            if (l.size() >= 9 && l.compare(9, start.size(), start) == 0) return true;
+        return false;
+    }
+    // What the host and the edition saw, for a failure message.
+    std::string dump() const {
+        std::string out;
+        if (main())
+            for (const auto& l : main()->lines().lines()) out += flash::toUtf8(l) + "\n";
+        if (main() && main()->loader() && main()->loader()->content())
+            out += "content: " + flash::toUtf8(main()->loader()->content()->className()) +
+                   (std::dynamic_pointer_cast<standin::EditionMovie>(main()->loader()->content()) ? " (native)" : "") +
+                   " frames " + std::to_string(player.frameCount()) + "\n";
+        out += "edition: " + flash::toUtf8(standin::EditionRecord::last().edition) + "\n";
+        for (const auto& [n, v] : standin::EditionRecord::last().parameters) out += flash::toUtf8(n + u"=" + v) + "\n";
+        for (const auto& p : standin::EditionRecord::last().problems) out += "problem: " + flash::toUtf8(p) + "\n";
+        for (const auto& c : standin::EditionRecord::last().moduleCalls)
+            out += "call: " + flash::toUtf8(c.operation) + (c.domain ? " (loaded)" : "") + "\n";
+        return out;
+    }
+    bool modulesLoaded() const {
+        const auto& calls = standin::EditionRecord::last().moduleCalls;
+        return calls.size() == 2 && calls[0].domain && calls[1].domain;
+    }
+
+    testsupport::TempDir storage;
+    flash::Player player;
+    standin::AppShell shell{player};
+    standin::TestAccount account;
+    std::unique_ptr<gameserver::GameServer> server;
+};
+
+}  // namespace
+
+TEST_F(HostRoad, FromThePickerToARunningEditionWhoseModulesGoThroughTheHooks) {
+    const uint64_t size = aFurtherEditionSize();
+    ASSERT_GT(size, 0u);
+    auto platforms = gameserver::defaultPlatforms();
+    platforms[2].preloaderSize = size;
+    startServer(platforms);
+    standin::LoginEnvironment::instance().listAnswers = {2};
+    ASSERT_TRUE(shell.start());
+    ASSERT_TRUE(player.runUntil([&] { return modulesLoaded(); }, 30000)) << dump();
+
+    const auto& shown = standin::LoginEnvironment::instance().shown;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].title, u"Escolha a plataforma");
+    ASSERT_EQ(shown[0].items.size(), 6u);
+    EXPECT_EQ(shown[0].items[0], u"Vandrel - Brasil  ✓ (última usada)");
+    EXPECT_TRUE(logged(u"plataforma: Vandrel - Türkçe"));
+    EXPECT_TRUE(logged(u"versão do jogo deste servidor: " + flash::fromUtf8(std::to_string(size)) +
+                       u" bytes (versão própria no app)"));
+
+    const auto& record = standin::EditionRecord::last();
+    EXPECT_EQ(record.edition, flash::fromUtf8(std::to_string(size))) << dump();
+    std::map<std::u16string, std::u16string> params(record.parameters.begin(), record.parameters.end());
+    const std::u16string dir = flash::fromUtf8(server->gameDirectoryAddress("tr"));
+    EXPECT_EQ(params[u"user"], flash::fromUtf8(account.user));
+    EXPECT_EQ(params[u"site"], u"tr");
+    EXPECT_EQ(params[u"http"], u"https:");
+    EXPECT_EQ(params[u"config"], dir + u"config.xml");
+    EXPECT_EQ(params[u"base"], dir);
+    EXPECT_FALSE(params[u"key"].empty());
+    for (const auto& line : main()->lines().lines()) EXPECT_EQ(line.find(params[u"key"]), std::u16string::npos) << "the login key never reaches the log";
+
+    ASSERT_EQ(record.moduleCalls.size(), 2u);
+    std::map<std::u16string, std::shared_ptr<flash::system::ApplicationDomain>> calls;
+    for (const auto& c : record.moduleCalls) calls[c.operation] = c.domain;
+    ASSERT_TRUE(calls.count(u"loadByteZ")) << "the patched module reached the host's loadByteZ";
+    ASSERT_TRUE(calls.count(u"loadBytes")) << "the module as it came used the runtime's own load";
+    EXPECT_EQ(calls[u"loadByteZ"]->parentDomain(), host::SwfFixer::gameDomain);
+    EXPECT_TRUE(loggedStart(u"SwfFixer: SWF corrigido (1 loadBytes, "));
+    EXPECT_TRUE(record.problems.empty());
+}
+
+TEST_F(HostRoad, ProbeOutcomesPickTheEdition) {
+    struct Case { uint64_t size; std::optional<gameserver::Fault> fault; std::u16string line; std::u16string edition; };
+    const std::vector<Case> cases = {
+        {244783, std::nullopt, u"versão do jogo deste servidor: a mesma do Brasil", u"base"},
+        {123457, std::nullopt, u"AVISO: Loading.swf deste servidor é de uma versão que o app ainda não conhece (123457 bytes). Usando a do Brasil; se não abrir, mande este log.", u"base"},
+        {aFurtherEditionSize(), gameserver::Fault::withStatus(500), u"", u"base"},
+        {aFurtherEditionSize(), gameserver::Fault::lateAnswer(), u"", u"base"},
+    };
+    auto platforms = gameserver::defaultPlatforms();
+    for (size_t i = 0; i < cases.size(); ++i) platforms[i].preloaderSize = cases[i].size;
+    startServer(platforms, std::chrono::milliseconds(14000));
+    for (size_t i = 0; i < cases.size(); ++i)
+        if (cases[i].fault) server->setFault("/" + platforms[i].id + "/s1/Loading.swf", *cases[i].fault);
+    ASSERT_TRUE(shell.start());
+    ASSERT_TRUE(player.runUntil([&] { return main() && main()->menuMode() == u"platform"; }, 10000));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        standin::EditionRecord::reset();
+        standin::LoginEnvironment::instance().listAnswers = {static_cast<int>(i)};
+        main()->showPlatformPicker();
+        ASSERT_TRUE(player.runUntil([&] { return !standin::EditionRecord::last().edition.empty(); }, 30000)) << i;
+        EXPECT_EQ(standin::EditionRecord::last().edition, cases[i].edition) << i;
+        if (!cases[i].line.empty()) {
+            EXPECT_TRUE(logged(cases[i].line)) << i;
+        }
+    }
+}
+
+TEST_F(HostRoad, ANewStartReadsItsSettingsAndTheOneShotLogin) {
+    startServer(gameserver::defaultPlatforms());
+    {
+        auto store = flash::net::SharedObject::getLocal(u"vandrel_settings");
+        store->data()->setProperty(u"platform", 9);
+        store->data()->setProperty(u"autoLogin", true);
+        store->flush();
+        flash::net::SharedObject::forgetAll();
+    }
+    ASSERT_TRUE(shell.start());
+    ASSERT_TRUE(player.runUntil([&] { return !standin::EditionRecord::last().edition.empty(); }, 30000));
+    EXPECT_EQ(main()->platformIdx(), 5);
+    EXPECT_TRUE(standin::LoginEnvironment::instance().shown.empty()) << "no picker: the login page opened at once";
+    EXPECT_TRUE(loggedStart(u"abrindo login: " + host::Main::PLATFORMS[5].address));
+    EXPECT_FALSE(flash::net::SharedObject::getLocal(u"vandrel_settings")->data()->getProperty(u"autoLogin").toBoolean());
+}
