@@ -1,12 +1,16 @@
-// Fuzzes the movie reader (header forms, tags) and the code block reader; what reads must write
-// back and read again to the same records.
+// Fuzzes the movie reader (header forms, tags), the code block reader and what loading reads from
+// the records (bitmap pixels, shape outlines, timelines); what reads must write back and read
+// again to the same records.
 #include <cstddef>
 #include <cstdint>
 
 #include "flash/swf/AbcFile.h"
 #include "flash/swf/FormatError.h"
+#include "flash/swf/LosslessPixels.h"
+#include "flash/swf/MovieDefinition.h"
 #include "flash/swf/MovieReader.h"
 #include "flash/swf/MovieWriter.h"
+#include "flash/swf/ShapeOutline.h"
 
 using namespace flash::swf;
 
@@ -38,8 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const FormatError&) {
         return 0;
     }
-    for (const auto& tag : movie.tags)
+    for (const auto& tag : movie.tags) {
         if (const auto* code = std::get_if<DoAbc>(&tag)) checkCode(*code);
+        if (const auto* shape = std::get_if<DefineShape>(&tag)) ShapeOutline::of(shape->shape);
+        if (const auto* bits = std::get_if<DefineBitsLossless>(&tag)) {
+            try {
+                LosslessPixels::decode(*bits);
+            } catch (const FormatError&) {
+            }
+        }
+    }
+    try {
+        const MovieDefinition definition(movie);
+        (void)definition.mainTimeline();
+    } catch (const FormatError&) {
+    }
     movie.header.form = Form::Uncompressed;
     const Movie again = MovieReader::read(MovieWriter::write(movie));
     if (!(again.tags == movie.tags)) __builtin_trap();

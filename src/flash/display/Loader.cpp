@@ -95,7 +95,9 @@ void Loader::unload() {
     cancel();
     auto old = content_;
     const bool hadMovie = old || info_->movie_;
-    if (old && old->parent() == this) removeChild(old);
+    // The content leaves the container the load put it in; elsewhere a caller placed it itself.
+    if (auto parent = contentParent_.lock(); old && parent && old->parent() == parent.get()) parent->removeChild(old);
+    contentParent_.reset();
     content_.reset();
     info_->reset();
     if (hadMovie) {
@@ -236,7 +238,7 @@ void Loader::deliverPicture(const std::vector<uint8_t>& bytes, const std::shared
     info_->contentType_ = png ? u"image/png" : u"image/jpeg";
     info_->domain_ = domainFor(context);
     takeParameters(context);
-    show(create<Bitmap>(pixels));
+    show(create<Bitmap>(pixels), context);
 }
 
 void Loader::deliverMovie(std::vector<uint8_t> bytes, const std::shared_ptr<system::LoaderContext>& context,
@@ -299,14 +301,17 @@ void Loader::deliverMovie(std::vector<uint8_t> bytes, const std::shared_ptr<syst
         return;
     }
     if (generation != generation_) return;
-    show(root);
+    show(root, context);
 }
 
-void Loader::show(const std::shared_ptr<DisplayObject>& content) {
+void Loader::show(const std::shared_ptr<DisplayObject>& content, const std::shared_ptr<system::LoaderContext>& context) {
     const uint64_t generation = generation_;
     content_ = content;
     info_->content_ = content;
-    addChild(content);
+    std::shared_ptr<DisplayObjectContainer> parent = context ? context->requestedContentParent : nullptr;
+    if (!parent) parent = sharedAs<DisplayObjectContainer>();
+    contentParent_ = parent;
+    parent->addChild(content);
     // The first frame's scripts run before "init".
     if (auto clip = std::dynamic_pointer_cast<MovieClip>(content)) clip->runPendingScript();
     if (generation != generation_) return;

@@ -51,7 +51,7 @@ private:
     void deliver(std::vector<uint8_t> bytes, std::shared_ptr<system::LoaderContext> context, bool fromBytes);
     void deliverMovie(std::vector<uint8_t> bytes, const std::shared_ptr<system::LoaderContext>& context, bool fromBytes);
     void deliverPicture(const std::vector<uint8_t>& bytes, const std::shared_ptr<system::LoaderContext>& context);
-    void show(const std::shared_ptr<DisplayObject>& content);
+    void show(const std::shared_ptr<DisplayObject>& content, const std::shared_ptr<system::LoaderContext>& context);
     void failIo(const std::u16string& text, int32_t id);
     std::shared_ptr<system::ApplicationDomain> domainFor(const std::shared_ptr<system::LoaderContext>& context) const;
     void takeParameters(const std::shared_ptr<system::LoaderContext>& context);
@@ -64,6 +64,7 @@ private:
 
     std::shared_ptr<LoaderInfo> info_;
     std::shared_ptr<DisplayObject> content_;
+    std::weak_ptr<DisplayObjectContainer> contentParent_;  // the loader, or the context's requested parent
     std::shared_ptr<events::UncaughtErrorEvents> uncaught_ = std::make_shared<events::UncaughtErrorEvents>();
     std::shared_ptr<net::URLLoader> http_;
     std::shared_ptr<system::LoaderContext> httpContext_;

@@ -47,8 +47,8 @@ public:
 
 private:
     void attachTimeline(Object& instance, const TimelineFrames& frames) const;
-    void drawShape(Object& instance, const struct DefineShape& shape) const;
-    void setUpText(Object& instance, const struct DefineEditText& text) const;
+    void drawShape(Object& instance, const DefineShape& shape) const;
+    void setUpText(Object& instance, const DefineEditText& text) const;
     void fillBitmapData(Object& instance, uint16_t id) const;
 
     std::shared_ptr<const MovieDefinition> movie_;

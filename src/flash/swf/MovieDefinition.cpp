@@ -44,8 +44,8 @@ MovieDefinition::MovieDefinition(Movie movie) : movie_(std::move(movie)) {
             definitions_.emplace(sprite->id, &tag);
             sprites_.emplace(sprite->id, TimelineFrames::of(sprite->tags));
             for (const auto& inner : sprite->tags) hasCode_ = hasCode_ || isOlderScript(inner);
-        } else if (idOf(tag) != 0 || std::holds_alternative<DefineShape>(tag)) {
-            definitions_.emplace(idOf(tag), &tag);  // the first definition of an id stays
+        } else if (const uint16_t id = idOf(tag)) {
+            definitions_.emplace(id, &tag);  // the first definition of an id stays
         } else {
             hasCode_ = hasCode_ || isOlderScript(tag);
         }

@@ -1,6 +1,7 @@
 #include "flash/system/LoaderContext.h"
 
 #include "flash/core/Registration.h"
+#include "flash/display/DisplayObjectContainer.h"
 
 namespace flash::system {
 namespace {
@@ -9,6 +10,7 @@ const auto registration = Registration<LoaderContext>(u"flash.system.LoaderConte
                               .field(u"checkPolicyFile", &LoaderContext::checkPolicyFile)
                               .field(u"applicationDomain", &LoaderContext::applicationDomain)
                               .field(u"allowCodeImport", &LoaderContext::allowCodeImport)
-                              .field(u"parameters", &LoaderContext::parameters);
+                              .field(u"parameters", &LoaderContext::parameters)
+                              .field(u"requestedContentParent", &LoaderContext::requestedContentParent);
 }  // namespace
 }  // namespace flash::system

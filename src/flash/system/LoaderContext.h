@@ -6,6 +6,10 @@
 #include "flash/core/Object.h"
 #include "flash/system/ApplicationDomain.h"
 
+namespace flash::display {
+class DisplayObjectContainer;
+}
+
 namespace flash::system {
 
 class LoaderContext : public Object {
@@ -20,6 +24,8 @@ public:
     bool allowCodeImport = false;
     // Name-value pairs that become the loaded movie's LoaderInfo.parameters; null for none.
     std::shared_ptr<Object> parameters;
+    // Where the loaded content is placed instead of inside the loader; null for the loader.
+    std::shared_ptr<display::DisplayObjectContainer> requestedContentParent;
 };
 
 }  // namespace flash::system

@@ -14,6 +14,7 @@
 #include "flash/display/Loader.h"
 #include "flash/display/MovieClip.h"
 #include "flash/display/Shape.h"
+#include "flash/display/Sprite.h"
 #include "flash/display/Stage.h"
 #include "flash/events/ErrorEvent.h"
 #include "flash/events/HTTPStatusEvent.h"
@@ -336,4 +337,17 @@ TEST_F(LoaderTest, AMovieFromAnAddress) {
     EXPECT_EQ(events.log.back().rfind("ioError", 0), 0u) << events.log.back();
     EXPECT_NE(std::find(events.log.begin(), events.log.end(), "httpStatus 404"), events.log.end());
     EXPECT_EQ(loader->content(), nullptr);
+}
+
+TEST_F(LoaderTest, ContentGoesToTheRequestedParent) {
+    auto hidden = create<Sprite>();
+    auto context = create<LoaderContext>();
+    context->requestedContentParent = hidden;
+    loader->loadBytes(bytesOf("loader-art.swf"), context);
+    finish();
+    ASSERT_TRUE(loader->content());
+    EXPECT_EQ(loader->content()->parent(), hidden.get());
+    EXPECT_EQ(loader->numChildren(), 0);
+    loader->unload();
+    EXPECT_EQ(hidden->numChildren(), 0);
 }
