@@ -30,6 +30,7 @@ public:
     static constexpr int32_t MAX_RES_TRIES = 3;
     static constexpr double CHECK_DELAY_MS = 1200;
     static constexpr double FULL_SCREEN_RES_DELAY_MS = 700;
+    static constexpr double ENFORCE_EVERY_MS = 2000;  // the host's timer re-imposes frame rate and quality
     static constexpr std::array<double, 4> RESIZE_NOTICES_MS{50, 400, 1200, 2500};
     static constexpr auto& FPS_OPTIONS = HostSettings::FPS_OPTIONS;
     static constexpr std::array<const char16_t*, 3> QUALITY_LABELS{u"Baixa", u"Média", u"Alta"};

@@ -24,6 +24,7 @@
 #include "flash/system/ApplicationDomain.h"
 #include "flash/system/Capabilities.h"
 #include "flash/system/LoaderContext.h"
+#include "host/ByteSizes.h"
 #include "host/CacheFiles.h"
 #include "host/EditionChoice.h"
 #include "host/GameAddress.h"
@@ -58,6 +59,8 @@ std::shared_ptr<flash::display::Stage> stageOf(const flash::display::DisplayObje
 }  // namespace
 
 Main::~Main() {
+    if (performanceTimer_)
+        if (auto* player = flash::Player::currentOrNull()) player->cancel(performanceTimer_);
     if (webLogin_) webLogin_->removeEventListener(flash::events::StatusEvent::STATUS, this, &Main::onLoginStatus);
 }
 
@@ -116,12 +119,26 @@ void Main::init() {
     SwfFixer::pruneOld();
     // 8. Settings.
     readSettings();
+    display_ = std::make_unique<DisplayControl>(stage, services(), uiLayer_);
+    display_->takeSettings(values_);
+    menu_ = std::make_unique<NativeMenu>(services(), menuActions(), *display_);
     // 9. The game's old stores, once.
     cleanOldGameCache();
+    // 10. Windowed only when the player chose so.
+    if (!values_.fullScreen) display_->applyFullScreen();
+    // 11. Frame rate and quality, re-imposed every 2000 ms (12) for the life of the app.
+    display_->applyPerformance();
+    performanceTimer_ = flash::Player::current().schedule(
+        DisplayControl::ENFORCE_EVERY_MS,
+        [weak = weakAs<Main>()] {
+            if (auto self = weak.lock()) self->display_->enforcePerformance();
+        },
+        true);
     // 13. Stage size changes.
     stage->addEventListener(Event::RESIZE, this, &Main::onStageResize);
-    // 14. Start screen.
+    // 14. Start screen, menu button, touch controls.
     buildStartScreen();
+    buildControls();
     // 15. What runs us.
     logRuntime();
     // 16. The extension.
@@ -201,6 +218,100 @@ void Main::buildStartScreen() {
     uiLayer_->addChild(menuScreen_);
 }
 
+void Main::buildControls() {
+    auto stage = stageOf(*this);
+    const std::weak_ptr<Main> weak = weakAs<Main>();
+    menuButton_ = flash::create<MenuButton>(stage);
+    menuButton_->onTap = [weak] {
+        if (auto self = weak.lock()) self->menu_->togglePopup();
+    };
+    uiLayer_->addChild(menuButton_);
+    controls_ = flash::create<TouchControls>(stage, settings_ ? settings_->data() : nullptr);
+    controls_->log = [weak](const std::u16string& message) {
+        if (auto self = weak.lock()) self->log(message);
+    };
+    controls_->onSave = [weak](const std::u16string& key, const Value& value) {
+        if (auto self = weak.lock()) self->saveSetting(key, value);
+    };
+    controls_->onZoom = [weak](int32_t direction) {
+        if (auto self = weak.lock()) self->zoomStep(direction);
+    };
+    controls_->setVisible(false);
+    uiLayer_->addChildAt(controls_, uiLayer_->getChildIndex(menuButton_));
+    controls_->rebuild();
+    menu_->setControls(controls_);
+}
+
+HostServices Main::services() {
+    // Main owns everything these are handed to, so they never outlive it.
+    HostServices s;
+    s.log = [this](const std::u16string& message) { log(message); };
+    s.saveSetting = [this](const std::u16string& key, const Value& value) { saveSetting(key, value); };
+    s.playing = [this] { return playing_; };
+    s.gameDomain = [] { return SwfFixer::gameDomain; };
+    s.extensionAvailable = [this] { return webLogin_ && webLogin_->available(); };
+    s.showList = [this](const std::u16string& title, const std::vector<std::u16string>& items) {
+        if (webLogin_) webLogin_->showMenu(title, items);
+    };
+    s.showText = [this](const std::u16string& title, const std::u16string& text) {
+        if (webLogin_) webLogin_->showText(title, text);
+    };
+    s.setSurfaceSize = [this](int32_t width, int32_t height, bool nudge) {
+        if (webLogin_) webLogin_->setSurfaceSize(width, height, nudge);
+    };
+    s.keepAlive = [this](bool on) {
+        if (webLogin_) webLogin_->keepAlive(on);
+    };
+    s.restartApp = [this] {
+        if (webLogin_) webLogin_->restartApp();
+    };
+    s.clearSession = [this] {
+        if (webLogin_) webLogin_->clearSession();
+    };
+    return s;
+}
+
+NativeMenu::Actions Main::menuActions() {
+    NativeMenu::Actions a;
+    a.showLog = [this] { showLog(); };
+    a.showPlatformPicker = [this] { showPlatformPicker(); };
+    a.pickPlatform = [this](int32_t index) { pickPlatform(index); };
+    a.platformTitle = [this] { return PLATFORMS[static_cast<size_t>(platformIdx_)].title; };
+    a.showMenu = [this](const std::u16string& status) { showMenu(status); };
+    a.openHome = [this] { openLogin(HOME()); };
+    a.cacheSize = [] {
+        try {
+            return SwfFixer::cacheSize();
+        } catch (const std::exception&) {
+            return 0.0;
+        }
+    };
+    a.clearCache = [] { SwfFixer::clearCache(); };
+    return a;
+}
+
+const std::u16string& Main::menuMode() const {
+    static const std::u16string beforeStart = u"main";
+    return menu_ ? menu_->mode() : beforeStart;
+}
+
+void Main::restartApp(bool autoLogin) { menu_->restartApp(autoLogin); }
+
+std::u16string Main::cacheSummary() {
+    double size = 0;
+    try {
+        size = SwfFixer::cacheSize();
+    } catch (const std::exception&) {
+    }
+    return u"Cache: " + num(SwfFixer::cacheHits) + u" arquivos lidos do celular (" + mbText(SwfFixer::cacheHitBytes) +
+           u"), " + num(SwfFixer::cacheMiss) + u" baixados da internet | total no celular " +
+           mbText(static_cast<int64_t>(size));
+}
+
+void Main::showLog() {
+    if (webLogin_) webLogin_->showText(u"Log do app", cacheSummary() + u"\n\n" + lines_.joined());
+}
+
 void Main::logRuntime() {
     using flash::system::Capabilities;
     log(u"runtime " + Capabilities::version() + u" | " + Capabilities::os() + u" | tela " +
@@ -234,6 +345,8 @@ void Main::raiseInterface() {
 }
 
 void Main::onEnterFrame(Event&) {
+    if (display_) display_->onFrame();
+    if (controls_) controls_->setVisible(playing_ && menuScreen_ && !menuScreen_->visible());
     auto stage = stageOf(*this);
     if (!stage || stage->numChildren() == 0) return;
     if (stage->getChildAt(stage->numChildren() - 1) != uiLayer_) raiseInterface();
@@ -253,6 +366,7 @@ void Main::onBackKey(flash::events::KeyboardEvent& event) {
     // The device's Back key would leave the app.
     event.preventDefault();
     event.stopImmediatePropagation();
+    if (menu_) menu_->togglePopup();
 }
 
 // ---- log, status, uncaught errors
@@ -299,11 +413,12 @@ void Main::onLoginStatus(flash::events::StatusEvent& event) {
         startGame(level);
     } else if (code == u"res") {
         log(level);
-    } else if (code == u"surf" || code == u"zoom") {
-        // The surface check belongs to the display control; nothing to do here yet.
+    } else if (code == u"surf") {
+        display_->checkSurface(level);
+    } else if (code == u"zoom") {
     } else if (code == u"menu") {
         const double index = flash::parseInt(level, 10);
-        onMenu(std::isnan(index) ? -1 : static_cast<int32_t>(index));
+        menu_->onMenu(std::isnan(index) ? -1 : static_cast<int32_t>(index));
     } else if (code == u"cancel") {
         log(u"login fechado pelo usuário");
         setStatus(u"Toque em JOGAR para entrar.");
@@ -312,18 +427,21 @@ void Main::onLoginStatus(flash::events::StatusEvent& event) {
     }
 }
 
-void Main::onMenu(int32_t index) {
-    const std::u16string mode = menuMode_;
-    menuMode_ = u"main";
-    if (mode != u"platform" || index < 0 || index >= static_cast<int32_t>(PLATFORMS.size())) return;
+void Main::pickPlatform(int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(PLATFORMS.size())) return;
     platformIdx_ = index;
     saveSetting(u"platform", index);
     log(u"plataforma: " + PLATFORMS[static_cast<size_t>(index)].title);
+    // A loaded game goes with a restart; the next start opens this platform's login page.
+    if (playing_) {
+        restartApp(true);
+        return;
+    }
     openLogin(HOME());
 }
 
 void Main::showPlatformPicker() {
-    menuMode_ = u"platform";
+    menu_->setMode(u"platform");
     setStatus(u"Escolha a plataforma…");
     std::vector<std::u16string> titles;
     for (size_t i = 0; i < PLATFORMS.size(); ++i)
@@ -422,6 +540,7 @@ void Main::launchGame(const std::u16string& address, const std::u16string& file)
     log(u"servidor " + pieces.host + u" | site=" + (site ? *site : std::u16string(u"null")));
     setStatus(u"Carregando o jogo…");
     unloadGame();
+    display_->forgetGameClasses();
     playing_ = true;
     if (menuScreen_) menuScreen_->setVisible(false);
     try {
@@ -466,6 +585,8 @@ void Main::onProgress(flash::events::ProgressEvent& event) {
 
 void Main::onGameInit(Event& event) {
     if (auto info = event.currentTargetAs<flash::display::LoaderInfo>()) SwfFixer::gameDomain = info->applicationDomain();
+    display_->applyResolution();
+    display_->applyPerformance();
 }
 
 void Main::onGameComplete(Event& event) {

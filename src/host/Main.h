@@ -11,9 +11,13 @@
 #include "flash/display/Sprite.h"
 #include "flash/events/StatusEvent.h"
 #include "flash/net/SharedObject.h"
+#include "host/DisplayControl.h"
 #include "host/HostLog.h"
 #include "host/HostSettings.h"
+#include "host/MenuButton.h"
+#include "host/NativeMenu.h"
 #include "host/StartScreen.h"
+#include "host/TouchControls.h"
 #include "host/br/vandrel/air/WebLogin.h"
 
 namespace flash::display {
@@ -52,6 +56,12 @@ public:
     void unloadGame();
     void showMenu(const std::u16string& message);
     void cleanOldGameCache();
+    // Saves the one-shot login flag and restarts the app (the native menu's restart flow).
+    void restartApp(bool autoLogin);
+    // The log view: the cache summary, an empty line and the log lines.
+    void showLog();
+    static std::u16string cacheSummary();
+    void zoomStep(int32_t direction) { display_->zoomStep(direction); }
 
     // State that tests and the app read.
     bool playing() const { return playing_; }
@@ -63,7 +73,11 @@ public:
     const std::shared_ptr<flash::display::Sprite>& gameLayer() const { return gameLayer_; }
     const std::shared_ptr<flash::display::Sprite>& uiLayer() const { return uiLayer_; }
     const std::shared_ptr<flash::display::Loader>& loader() const { return loader_; }
-    const std::u16string& menuMode() const { return menuMode_; }
+    const std::u16string& menuMode() const;
+    DisplayControl& display() { return *display_; }
+    NativeMenu& menu() { return *menu_; }
+    const std::shared_ptr<MenuButton>& menuButton() const { return menuButton_; }
+    const std::shared_ptr<TouchControls>& controls() const { return controls_; }
     std::u16string HOME() const { return PLATFORMS[static_cast<size_t>(platformIdx_)].address; }
     // The text that an uncaught error is logged with, before it is cut to its first 1500 units.
     static std::u16string describeUncaught(const flash::events::UncaughtErrorEvent& event);
@@ -79,7 +93,10 @@ private:
     void onBackKey(flash::events::KeyboardEvent& event);
     void onLoginStatus(flash::events::StatusEvent& event);
     void onUncaught(flash::events::UncaughtErrorEvent& event);
-    void onMenu(int32_t index);
+    void pickPlatform(int32_t index);
+    HostServices services();
+    NativeMenu::Actions menuActions();
+    void buildControls();
     void readSettings();
     void buildStartScreen();
     void logRuntime();
@@ -103,7 +120,11 @@ private:
     HostLog lines_;
     std::shared_ptr<flash::display::Loader> loader_;
     int32_t lastPct_ = -1;
-    std::u16string menuMode_ = u"main";
+    std::unique_ptr<DisplayControl> display_;
+    std::unique_ptr<NativeMenu> menu_;
+    std::shared_ptr<MenuButton> menuButton_;
+    std::shared_ptr<TouchControls> controls_;
+    uint32_t performanceTimer_ = 0;
     std::u16string lastStageSize_;
     // Probes under way: their loaders live until they answer (a late answer is ignored).
     std::map<uint64_t, std::shared_ptr<flash::Object>> probes_;
