@@ -65,7 +65,7 @@ void ComponentGroupManager::addGroupsImp(const std::vector<std::u16string>& grou
             // Members leave tables during their own disposal, so walk a copy and skip those gone.
             const Table earlier = *group;
             for (const auto& [memberKey, member] : earlier) {
-                const bool stillMember = std::any_of(group->begin(), group->end(), [&](const auto& e) { return e.second == member; });
+                const bool stillMember = std::any_of(group->begin(), group->end(), [&m = member](const auto& e) { return e.second == m; });
                 // A window registered again is not in conflict with itself.
                 if (!stillMember || member == window) continue;
                 events::ComponentEvent conflict(events::ComponentEvent::GROUP_CONFLICT);
