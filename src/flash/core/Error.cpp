@@ -57,6 +57,9 @@ RangeError indexOutOfBounds() {
 EOFError endOfFile() {
     return EOFError(numbered(2030, u"End of file was encountered."), 2030);
 }
+TypeError nullReference() {
+    return TypeError(numbered(1009, u"Cannot access a property or method of a null object reference."), 1009);
+}
 }  // namespace errors
 
 }  // namespace flash

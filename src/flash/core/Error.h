@@ -83,6 +83,8 @@ ReferenceError assignToMethod(std::u16string_view method, std::u16string_view cl
 ArgumentError argumentCount(std::u16string_view function, size_t expected, size_t got);
 RangeError indexOutOfBounds();
 EOFError endOfFile();
+// What code meets when it reads a member of a null reference.
+TypeError nullReference();
 }  // namespace errors
 
 }  // namespace flash

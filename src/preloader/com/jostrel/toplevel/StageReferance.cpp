@@ -7,6 +7,7 @@
 #include "edition/ResetRegistry.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Function.h"
+#include "flash/core/Error.h"
 #include "flash/core/Registration.h"
 #include "flash/display/Stage.h"
 #include "flash/events/Event.h"
@@ -53,10 +54,10 @@ StageReferance::State& StageReferance::state() {
 void StageReferance::setup(const std::shared_ptr<Stage>& stage, bool isDebug) {
     State& s = state();
     if (s.setUp) return;
+    if (!stage) throw flash::errors::nullReference();
     s.setUp = true;
     s.isDebug = isDebug;
     s.stage = stage;
-    if (!stage) return;
     registerPoll();
     std::weak_ptr<void> alive = *holder;
     stage->addEventListener(

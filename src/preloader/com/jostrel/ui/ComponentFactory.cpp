@@ -37,11 +37,6 @@ const edition::FrameworkProfile& profile() {
     return edition::current().framework;
 }
 
-// What the runtime says when code reads a member of a missing object.
-flash::TypeError nullReference() {
-    return flash::TypeError(u"Error #1009: Cannot access a property or method of a null object reference.", 1009);
-}
-
 }  // namespace
 
 ComponentFactory::ComponentFactory(Token) : preStylename(flash::null), model_(flash::create<ComponentModel>()) {
@@ -84,7 +79,7 @@ void ComponentFactory::resolve(const std::shared_ptr<XML>& element, bool compone
 std::shared_ptr<flash::Object> ComponentFactory::creatComponentByStylename(std::u16string_view stylename,
                                                                            std::span<const Value> args) {
     auto element = model_->getComonentStyle(stylename);
-    if (!element) throw nullReference();
+    if (!element) throw flash::errors::nullReference();
     resolve(element, true);
     const std::u16string classname = element->attribute(u"classname");
     auto object = ClassUtils::CreatInstance(classname, args);
@@ -102,7 +97,7 @@ std::shared_ptr<flash::Object> ComponentFactory::creatComponentByStylename(std::
 std::shared_ptr<flash::Object> ComponentFactory::creatCustomObject(std::u16string_view stylename,
                                                                    std::span<const Value> args) {
     auto element = model_->getCustomObjectStyle(stylename);
-    if (!element) throw nullReference();
+    if (!element) throw flash::errors::nullReference();
     resolve(element, false);
     auto object = ClassUtils::CreatInstance(element->attribute(u"classname"), args);
     ObjectUtils::copyPorpertiesByXML(object, element);
@@ -311,7 +306,7 @@ const auto registration =
                              for (auto& item : Factory::parasArgs(a[0].toString())) list->push(Value(std::move(item)));
                              return list;
                          })
-        .staticAccessor(u"componentID", &Factory::componentID)
+        .getter(u"componentID", &Factory::componentID)
         .rawMethod(u"getInstanceByStyleName",
                    [](Factory& f, std::span<const Value> a) -> Value {
                        requireByName(u"getInstanceByStyleName");

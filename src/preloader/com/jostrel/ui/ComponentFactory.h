@@ -64,8 +64,8 @@ public:
     // Comma items, each trimmed; empty items stay, and the empty text is one empty item.
     static std::vector<std::u16string> parasArgs(std::u16string_view args);
 
-    // Hands out the next id: every read uses one up.
-    static int32_t componentID();
+    // Hands out the next id of the class-wide counter: every read uses one up.
+    int32_t componentID();
 
     flash::Value getInstanceByStyleName(std::u16string_view name) const;
     void addInstanceByStyleName(std::u16string_view name, const flash::Value& obj);

@@ -44,6 +44,7 @@ ComponentModel::ComponentModel()
 ComponentModel::~ComponentModel() = default;
 
 void ComponentModel::addComponentSet(const Element& componentSet) {
+    if (!componentSet) throw flash::errors::nullReference();
     const std::u16string name = componentSet->attribute(u"name");
     if (documents_->has(Value(name))) return;
     parsing_ = componentSet;

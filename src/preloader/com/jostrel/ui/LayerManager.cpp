@@ -41,10 +41,6 @@ const edition::FrameworkProfile& profile() {
     return edition::current().framework;
 }
 
-flash::TypeError nullReference() {
-    return flash::TypeError(u"Error #1009: Cannot access a property or method of a null object reference.", 1009);
-}
-
 // Positions go through the class's own setters: a component puts itself on whole pixels.
 void place(DisplayObject& view, double x, double y) {
     view.setProperty(u"x", x);
@@ -104,7 +100,7 @@ std::shared_ptr<SpriteLayer> LayerManager::getLayerByType(int32_t type) {
 }
 
 void LayerManager::cleanSprite(const std::shared_ptr<SpriteLayer>& target) {
-    if (!target) throw nullReference();
+    if (!target) throw flash::errors::nullReference();
     while (target->numChildren() > 0) utils::ObjectUtils::disposeObject(Value(target->getChildAt(0)));
 }
 
@@ -143,6 +139,7 @@ LayerManager::Size LayerManager::measure(const std::shared_ptr<DisplayObject>& s
 }
 
 void LayerManager::centerToStage(const std::shared_ptr<DisplayObject>& source, bool constraintCenter) {
+    if (!source) throw flash::errors::nullReference();
     const Size size = measure(source, constraintCenter);
     place(*source, (StageReferance::gameStageWidth() - size.width) / 2,
           (StageReferance::gameStageHeight() - size.height) / 2);
@@ -166,6 +163,7 @@ void LayerManager::fadeIn(const std::shared_ptr<DisplayObject>& source) {
 void LayerManager::addToLayer(const std::shared_ptr<DisplayObject>& source, int32_t type, bool center,
                               bool isAutoCenter, int32_t blockBackgound, int32_t containerType,
                               bool constraintCenter, int32_t animation) {
+    if (!source) throw flash::errors::nullReference();
     auto layer = getLayerByType(type);
     const Value key(source);
     _settingMap->set(key, Value(isAutoCenter));
@@ -182,7 +180,7 @@ void LayerManager::addToLayer(const std::shared_ptr<DisplayObject>& source, int3
         if (auto stage = StageReferance::stage())
             stage->setFocus(std::dynamic_pointer_cast<flash::display::InteractiveObject>(source));
     }
-    if (!layer) throw nullReference();
+    if (!layer) throw flash::errors::nullReference();
     layer->addTolayer(source, blockBackgound, containerType);
     if (profile().layerHasAnimation && (isFrame(*source) || animation == SMALL_TO_BIG)) fadeIn(source);
 }
@@ -225,7 +223,7 @@ void LayerManager::addToSpecial(const std::shared_ptr<DisplayObject>& source, in
     source->setProperty(u"y", (gh - size.height) / 2 + offsetY);
     if (direction == 1) source->setProperty(u"x", gw - size.width + offsetX);
     if (direction == 0) source->setProperty(u"x", (gw - size.width) / 2 + offsetX);
-    if (!layer) throw nullReference();
+    if (!layer) throw flash::errors::nullReference();
     layer->addTolayer(source, blockBackgound);
     if (profile().specialFadesFrame && isFrame(*source)) fadeIn(source);
 }
@@ -233,13 +231,14 @@ void LayerManager::addToSpecial(const std::shared_ptr<DisplayObject>& source, in
 void LayerManager::addTolayerRelated(const std::shared_ptr<DisplayObject>& source1,
                                      const std::shared_ptr<DisplayObject>& source2, int32_t type, bool, bool,
                                      int32_t blockBackgound, int32_t diff) {
+    if (!source1 || !source2) throw flash::errors::nullReference();
     auto layer = getLayerByType(type);
     const double w1 = utils::ObjectUtils::getObjectWidth(source1), w2 = utils::ObjectUtils::getObjectWidth(source2);
     const double a = static_cast<int32_t>((StageReferance::gameStageWidth() - w1) / 2);
     source1->setProperty(u"x", a - w2 / 2);
     source2->setProperty(u"x", source1->x() + w1 + diff);
     source2->setProperty(u"y", source1->y());
-    if (!layer) throw nullReference();
+    if (!layer) throw flash::errors::nullReference();
     layer->addTolayer(source1, blockBackgound);
     layer->addTolayer(source2, NONE_BLOCKGOUND);
 }

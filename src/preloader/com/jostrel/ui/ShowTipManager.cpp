@@ -159,6 +159,7 @@ ShowTipManager::Size ShowTipManager::targetSize(flash::Object& target) const {
 std::shared_ptr<Point> ShowTipManager::getTipPosByDirction(const std::shared_ptr<flash::Object>& tip,
                                                           const std::shared_ptr<flash::Object>& target,
                                                           int32_t direction) const {
+    if (!tip || !target) throw flash::errors::nullReference();
     const Offset o = offsetFor(direction, {number(*tip, u"width"), number(*tip, u"height")}, targetSize(*target),
                                number(*target, u"tipGapH"), number(*target, u"tipGapV"));
     return flash::create<Point>(o.dx, o.dy);

@@ -9,6 +9,7 @@
 #include "edition/AbsentMember.h"
 #include "edition/ResetRegistry.h"
 #include "edition/RunningPreloader.h"
+#include "flash/core/Error.h"
 #include "flash/core/Registration.h"
 #include "flash/display/Bitmap.h"
 #include "flash/display/BitmapData.h"
@@ -69,6 +70,7 @@ void DisplayUtils::layoutDisplayWithInnerRect(const std::shared_ptr<DisplayObjec
                                               const std::shared_ptr<geom::InnerRectangle>& innerRect, double width,
                                               double height) {
     if (!innerRect) return;
+    if (!coms) throw flash::errors::nullReference();
     // By name: a component puts its position on whole pixels in its own setters.
     const bool component = isA(*coms, kComponentClass);
     if (component) coms->callProperty(u"beginChanges");
@@ -82,6 +84,7 @@ void DisplayUtils::layoutDisplayWithInnerRect(const std::shared_ptr<DisplayObjec
 }
 
 bool DisplayUtils::isInTheStage(const std::shared_ptr<Point>& point, const std::shared_ptr<DisplayObject>& parent) {
+    if (!point) throw flash::errors::nullReference();
     double x = point->x, y = point->y;
     if (parent) {
         auto global = parent->localToGlobal(point);
@@ -102,10 +105,12 @@ bool DisplayUtils::isTargetOrContain(const std::shared_ptr<DisplayObject>& targe
 std::shared_ptr<Point> DisplayUtils::getPointFromObject(const std::shared_ptr<Point>& pt,
                                                         const std::shared_ptr<DisplayObject>& pointInDisplay,
                                                         const std::shared_ptr<DisplayObject>& targetDisplay) {
+    if (!pt || !pointInDisplay || !targetDisplay) throw flash::errors::nullReference();
     return targetDisplay->globalToLocal(pointInDisplay->localToGlobal(pt));
 }
 
 std::shared_ptr<Sprite> DisplayUtils::getHitArea(const std::shared_ptr<BitmapData>& bmd, int32_t threshold) {
+    if (!bmd) throw flash::errors::nullReference();
     // A step below one pixel would never leave the first column.
     const int32_t step = std::max(threshold, 1);
     auto area = flash::create<Sprite>();
@@ -132,6 +137,7 @@ std::shared_ptr<flash::filters::ColorMatrixFilter> DisplayUtils::grayFilter() {
 }
 
 std::shared_ptr<Rectangle> DisplayUtils::getVisibleSize(const std::shared_ptr<DisplayObject>& o) {
+    if (!o) throw flash::errors::nullReference();
     auto canvas = flash::create<BitmapData>(VISIBLE_SIZE_CANVAS, VISIBLE_SIZE_CANVAS, true, 0u);
     canvas->drawObject(*o);
     const flash::geom::Rect box = canvas->colorBounds(0xFF000000u, 0u, false);
@@ -142,6 +148,7 @@ std::shared_ptr<Rectangle> DisplayUtils::getVisibleSize(const std::shared_ptr<Di
 double DisplayUtils::getTextFieldMaxLineWidth(const std::u16string& value,
                                               const std::shared_ptr<flash::text::TextFormat>& format,
                                               bool isHtmlText) {
+    if (!isHtmlText && !format) throw flash::errors::nullReference();
     auto field = flash::create<flash::text::TextField>();
     field->setAutoSize(flash::text::TextFieldAutoSize::LEFT);
     std::u16string text = value;
@@ -174,6 +181,7 @@ double DisplayUtils::getTextFieldMaxLineWidth(const std::u16string& value,
 
 std::shared_ptr<Rectangle> DisplayUtils::fullInRect(const std::shared_ptr<DisplayObject>& obj,
                                                     const std::shared_ptr<Rectangle>& rect, bool zoomOut) {
+    if (!obj || !rect) throw flash::errors::nullReference();
     const double w = obj->width(), h = obj->height();
     const double scale = w / rect->width > h / rect->height ? rect->height / h : rect->width / w;
     auto result = (!zoomOut && scale < 1) ? flash::create<Rectangle>(rect->x, rect->y, w, h)
@@ -186,10 +194,12 @@ std::shared_ptr<Rectangle> DisplayUtils::fullInRect(const std::shared_ptr<Displa
 }
 
 int32_t DisplayUtils::getTextFieldLineHeight(const std::shared_ptr<flash::text::TextField>& field) {
+    if (!field) throw flash::errors::nullReference();
     return static_cast<int32_t>(field->getLineMetrics(0)->height);
 }
 
 double DisplayUtils::getTextFieldCareLinePosY(const std::shared_ptr<flash::text::TextField>& field) {
+    if (!field) throw flash::errors::nullReference();
     const int32_t before = field->caretIndex() - 1;
     // Before the first character the caret stands on the first line.
     if (before < 0) return 0;
@@ -199,6 +209,7 @@ double DisplayUtils::getTextFieldCareLinePosY(const std::shared_ptr<flash::text:
 }
 
 double DisplayUtils::getTextFieldCareLinePosX(const std::shared_ptr<flash::text::TextField>& field) {
+    if (!field) throw flash::errors::nullReference();
     auto box = field->getCharBoundaries(field->caretIndex() - 1);
     return box ? box->x + box->width : 0;
 }
@@ -225,6 +236,7 @@ std::shared_ptr<Shape> DisplayUtils::drawRectShape(double width, double height, 
 }
 
 std::shared_ptr<Shape> DisplayUtils::drawTextShape(const std::shared_ptr<flash::text::TextField>& sourceTextField) {
+    if (!sourceTextField) throw flash::errors::nullReference();
     const auto w = static_cast<int32_t>(sourceTextField->width());
     const auto h = static_cast<int32_t>(sourceTextField->height());
     auto pixels = flash::create<BitmapData>(w, h, true, 0x00FF0000u);

@@ -64,7 +64,7 @@ TEST_F(ComponentFactoryTest, IdsRunFromOneAndEveryReadUsesOneUp) {
     auto b = box(u"box");
     EXPECT_EQ(a->id(), 1);
     EXPECT_EQ(b->id(), 2);
-    EXPECT_EQ(ComponentFactory::componentID(), 3);
+    EXPECT_EQ(factory->componentID(), 3);
     EXPECT_EQ(box(u"box")->id(), 4);
     EXPECT_EQ(factory->getComponentByID(1), a);
 }
@@ -132,7 +132,7 @@ TEST_F(ComponentFactoryTest, CreatPrecedenceAndArguments) {
 
 TEST_F(ComponentFactoryTest, AStyleOfANonComponentClassStillUsesAnId) {
     EXPECT_ANY_THROW(factory->creat(u"notComponent"));
-    EXPECT_EQ(ComponentFactory::componentID(), 2);
+    EXPECT_EQ(factory->componentID(), 2);
 }
 
 TEST_F(ComponentFactoryTest, BitmapStylesAndTheBareClassFallback) {

@@ -14,6 +14,7 @@
 #include "edition/RunningPreloader.h"
 #include "flash/core/Player.h"
 #include "flash/core/Registration.h"
+#include "flash/core/Utf8.h"
 #include "flash/display/BitmapData.h"
 #include "flash/display/MovieClip.h"
 #include "flash/display/Shape.h"
@@ -135,6 +136,11 @@ TEST_F(DisplayUtilsTest, TargetOrContain) {
     EXPECT_TRUE(DisplayUtils::isTargetOrContain(leaf, outer));
     EXPECT_FALSE(DisplayUtils::isTargetOrContain(outer, leaf));
     EXPECT_FALSE(DisplayUtils::isTargetOrContain(nullptr, outer));
+    inner->setX(30);
+    outer->setY(5);
+    auto p = DisplayUtils::getPointFromObject(flash::create<Point>(1, 2), inner, outer);
+    EXPECT_EQ(p->x, 31);
+    EXPECT_EQ(p->y, 2);
 }
 
 TEST_F(DisplayUtilsTest, VisibleSizeMeasuresFromTheOrigin) {
@@ -243,6 +249,27 @@ TEST_F(DisplayUtilsTest, HandleDisplaySkipsNullAndMouseSwitchOff) {
     EXPECT_EQ(rect->width(), 30);
     EXPECT_EQ(DisplayUtils::drawRectShape(5, 5, rect), rect);
     EXPECT_EQ(rect->width(), 5);
+}
+
+TEST_F(DisplayUtilsTest, NullArgumentsAreTheRuntimesNullReferenceNotACrash) {
+    auto cls = flash::NativeLibrary::named("preloader").find(u"com.jostrel.utils.DisplayUtils");
+    const flash::Value none[] = {flash::Value(flash::null)};
+    for (const char16_t* name : {u"getVisibleSize", u"isInTheStage", u"getHitArea", u"getTextFieldLineHeight", u"drawTextShape"})
+        EXPECT_THROW(cls->callProperty(name, none), flash::TypeError) << flash::toUtf8(name);
+}
+
+TEST_F(DisplayUtilsTest, TextShapeDotsTheDrawnGlyphs) {
+    auto field = flash::create<flash::text::TextField>();
+    field->setWidth(40);
+    field->setHeight(20);
+    auto blank = DisplayUtils::drawTextShape(field);
+    EXPECT_TRUE(blank->getBounds(blank)->isEmpty());
+    field->setText(u"W");
+    auto dots = DisplayUtils::drawTextShape(field);
+    EXPECT_TRUE(dots->cacheAsBitmap());
+    const auto box = dots->getBounds(dots);
+    EXPECT_FALSE(box->isEmpty());
+    EXPECT_LT(box->right(), 42);  // within the field, a dot's radius past its pixels at most
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "com/jostrel/ui/LayerManager.h"
 #include "com/jostrel/utils/ObjectUtils.h"
 #include "edition/RunningPreloader.h"
+#include "flash/core/Error.h"
 #include "flash/core/Registration.h"
 #include "flash/display/Stage.h"
 #include "flash/events/Event.h"
@@ -70,6 +71,7 @@ void SpriteLayer::__onResize(Event*) {
 }
 
 void SpriteLayer::addTolayer(const std::shared_ptr<DisplayObject>& child, int32_t blockGound, int32_t containerType) {
+    if (!child) throw flash::errors::nullReference();
     if (blockGound == LayerManager::BLCAK_BLOCKGOUND) {
         removeView(_blackGoundList, child.get());
         _blackGoundList.push_back(child);

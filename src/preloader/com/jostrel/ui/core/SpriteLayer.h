@@ -27,11 +27,10 @@ public:
     // Views added while it is on come to the front of the layer when pressed.
     virtual void setAutoClickTotop(bool value);
 
-    // Re-centres every direct child whose auto-centre flag is set, on the stage size itself.
-    virtual void __onResize(flash::events::Event* event = nullptr);
-
 protected:
     void initialize() override;
+    // Re-centres every direct child whose auto-centre flag is set, on the stage size itself.
+    virtual void __onResize(flash::events::Event* event = nullptr);
     // Where a view goes; the base puts it on top of the layer.
     virtual void addToContainer(const std::shared_ptr<flash::display::DisplayObject>& child, int32_t container = 0);
 
