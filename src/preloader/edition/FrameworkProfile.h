@@ -54,7 +54,8 @@ struct FrameworkProfile {
     bool layerRecentreCapped = false;       // re-centring reads the stage size held to 1500 by 900
     bool layerBackgroundsFixed = false;     // backgrounds from (-500, -200), 2100 by 1600 / 1110
 
-    // ShowTipManager
+    // ShowTipManager (the English lineage A edition keeps the base edition's exemption of the
+    // one-line tip; its DisplayUtils keep the 800-pixel cap)
     WideTipRule wideTips = WideTipRule::CentreExceptOneLineTip;
     bool tipPositionsRounded = true;
     bool tipStartLoaderPublic = true;

@@ -80,7 +80,7 @@ void LayerManager::setup(const std::shared_ptr<flash::display::Stage>& stage) {
                               _gameMenuLayer, _gameTopLayer})
         _stageBottomLayer->addChild(layer);
     mutiContainer = flash::create<core::Component>();
-    stage->addEventListener(MouseEvent::MOUSE_DOWN, this, &LayerManager::onStagePress);
+    if (auto held = StageReferance::stage()) held->addEventListener(MouseEvent::MOUSE_DOWN, this, &LayerManager::onStagePress);
 }
 
 std::shared_ptr<SpriteLayer> LayerManager::getLayerByType(int32_t type) {
@@ -104,7 +104,25 @@ void LayerManager::cleanSprite(const std::shared_ptr<SpriteLayer>& target) {
     while (target->numChildren() > 0) utils::ObjectUtils::disposeObject(Value(target->getChildAt(0)));
 }
 
+// The game UI layer's and the stage bottom layer's own children are the manager's containers
+// and game layers, not views: cleaning those layers disposes the views in them and keeps the
+// layers standing.
 void LayerManager::cleanLayerByType(int32_t type) {
+    if (type == GAME_UI_LAYER) {
+        auto ui = std::static_pointer_cast<core::UISpriteLayer>(_gameUILayer);
+        for (int32_t c = core::UISpriteLayer::UP_CONTAINER; c <= core::UISpriteLayer::LEFT_CONTAINER; ++c)
+            cleanSprite(ui->getContainerByType(c));
+        return;
+    }
+    if (type == STAGE_BOTTOM_LAYER && _stageBottomLayer) {
+        const std::vector<std::shared_ptr<DisplayObject>> layers = {_gameBottomLayer, _gameBaseLayer, _gameUILayer,
+                                                                   _gameDynamicLayer, _gameDynamicLayer2, _gameMenuLayer,
+                                                                   _gameTopLayer};
+        const auto children = _stageBottomLayer->children();
+        for (const auto& child : children)
+            if (std::find(layers.begin(), layers.end(), child) == layers.end()) utils::ObjectUtils::disposeObject(Value(child));
+        return;
+    }
     cleanSprite(getLayerByType(type));
 }
 

@@ -213,8 +213,9 @@ void ShowTipManager::showTip(const std::shared_ptr<flash::Object>& target) {
         } catch (const flash::Error&) {
             view = nullptr;
         }
-        // A style that builds nothing to show counts as one that cannot be built.
-        if (!view) {
+        // Only a display object that is a tip view can serve; anything else counts as a style
+        // that cannot be built.
+        if (!dynamic_cast<tip::ITip*>(view.get())) {
             startLoader();
             return;
         }
@@ -228,10 +229,7 @@ void ShowTipManager::showTip(const std::shared_ptr<flash::Object>& target) {
             transformable->setTipHeight(sized->tipHeight());
         }
         view->setVisible(true);
-        if (auto* tipView = dynamic_cast<tip::ITip*>(view.get()))
-            tipView->setTipData(tiped->tipData());
-        else
-            view->setProperty(u"tipData", tiped->tipData());
+        dynamic_cast<tip::ITip&>(*view).setTipData(tiped->tipData());
         if (tiped->isFollowMouse()) {
             following_ = view;
             if (auto stage = StageReferance::stage())
@@ -280,10 +278,7 @@ void ShowTipManager::showNormalTip(const std::shared_ptr<flash::Object>& target,
         start = comma + 1;
     }
 
-    if (auto* tipView = dynamic_cast<tip::ITip*>(view.get()))
-        tipView->setDirection(chosen->direction);
-    else
-        view->setProperty(u"direction", chosen->direction);
+    dynamic_cast<tip::ITip&>(*view).setDirection(chosen->direction);
     const Offset o = offsetFor(chosen->direction, size, target_, gapH, gapV);
     auto counted = [](int32_t offset) { return offset < DirectionPos::NO_FIT ? offset : 0; };
     double x = p->x + o.dx + counted(chosen->offsetX);

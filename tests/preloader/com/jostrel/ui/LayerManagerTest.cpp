@@ -10,6 +10,7 @@
 #include "com/jostrel/ui/core/UISpriteLayer.h"
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
+#include "flash/core/Error.h"
 #include "flash/display/Shape.h"
 #include "flash/display/Sprite.h"
 #include "flash/geom/Rectangle.h"
@@ -268,6 +269,22 @@ TEST_F(LayerManagerTest, SideAndPairPlacement) {
     EXPECT_EQ(one->x(), 250);
     EXPECT_EQ(two->x(), 485);
     EXPECT_EQ(two->y(), 40);
+}
+
+TEST_F(LayerManagerTest, CleaningTheContainerLayersDisposesTheirViewsOnly) {
+    ui_standins::Screen screen(800, 480);
+    auto inUi = box(10, 10), onBottom = box(10, 10), inGame = box(10, 10);
+    layers()->addToLayer(inUi, LayerManager::GAME_UI_LAYER, false, false, 0, 1);
+    layers()->addToLayer(onBottom, LayerManager::STAGE_BOTTOM_LAYER);
+    layers()->addToLayer(inGame, LayerManager::GAME_BASE_LAYER);
+    layers()->cleanLayerByType(LayerManager::GAME_UI_LAYER);
+    layers()->cleanLayerByType(LayerManager::STAGE_BOTTOM_LAYER);
+    EXPECT_TRUE(inUi->isDie);
+    EXPECT_TRUE(onBottom->isDie);
+    EXPECT_FALSE(inGame->isDie);
+    EXPECT_EQ(layer(LayerManager::STAGE_BOTTOM_LAYER)->numChildren(), 7);
+    EXPECT_EQ(layer(LayerManager::GAME_UI_LAYER)->numChildren(), 4);
+    EXPECT_THROW(layers()->cleanLayerByType(12), flash::TypeError);
 }
 
 TEST_F(LayerManagerTest, TheUiLayerSortsViewsIntoItsContainers) {

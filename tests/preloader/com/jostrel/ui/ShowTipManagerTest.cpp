@@ -238,6 +238,9 @@ TEST_F(ShowTipManagerTest, TipResourcesAreRequestedOnce) {
     }
     auto other = target(400, 300, 100, 20, u"0", u"");  // no style at all fails the same way
     over(other);
+    auto notATip = target(400, 300, 100, 20, u"0", u"test.ui.Box");  // and so does a view that is no tip
+    over(notATip);
+    EXPECT_FALSE(shown());
     over(t);
     EXPECT_EQ(requests.size(), 2u);
 }
