@@ -153,10 +153,20 @@ TEST_F(HostMenuRoad, TheStartScreenThePickerAndTheMenuAsThePlayerSeesThem) {
     EXPECT_EQ(flash::display::Stage::current()->frameRate(), 40);
     EXPECT_EQ(flash::net::SharedObject::getLocal(u"vandrel_settings")->data()->getProperty(u"fps"), flash::Value(40));
 
-    // The menu button opens the same list.
+    // The menu button opens the same list; "Mostrar log" shows the cache summary above the log.
     tapOn(*main()->menuButton());
     ASSERT_TRUE(player.runUntil([&] { return window.overlay().open(); }, 2000));
     EXPECT_EQ(lastDialog().items[2], u"FPS (40)");
+    tapItem(3);
+    ASSERT_TRUE(player.runUntil([&] { return lastDialog().title == u"Log do app"; }, 2000));
+    const std::u16string& text = lastDialog().text;
+    EXPECT_TRUE(text.starts_with(u"Cache: 0 arquivos lidos do celular (0 MB), 0 baixados da internet | total no celular "))
+        << flash::toUtf8(text);
+    const size_t gap = text.find(u"\n\n");
+    ASSERT_NE(gap, std::u16string::npos);
+    EXPECT_EQ(text.substr(gap + 2), main()->lines().joined());
+    EXPECT_EQ(main()->menuMode(), u"main");
+    screenshot("log-view.png");
 }
 
 TEST_F(HostMenuRoad, APlatformChangeWhilePlayingRestartsIntoItsLoginPageOnce) {
