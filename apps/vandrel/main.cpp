@@ -1,5 +1,7 @@
 // The app: starts the runtime on the real clock with the host's own movie as its first movie.
-//   vandrel [--install DIR] [--storage DIR] [--demo [--platform N] [--seconds N]]
+//   vandrel [--install DIR] [--storage DIR] [--headless] [--shot MS:FILE.png]... [--demo [--platform N] [--seconds N]]
+// With a display the app runs in a window the size of the phone's screen; without one (or with
+// --headless) it runs without, and --shot writes what the screen shows MS milliseconds after start.
 // The storage directory is $XDG_DATA_HOME/vandrel (~/.local/share/vandrel) unless moved. The
 // desktop login extension signs in with VANDREL_TEST_USER and VANDREL_TEST_PASSWORD.
 // --demo starts the stand-in game server on the build's loopback port, answers the platform
@@ -11,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "flash/core/Player.h"
 #include "flash/core/Utf8.h"
@@ -21,6 +25,7 @@
 #include "host/Main.h"
 #include "host/SwfFixer.h"
 #include "standin/app/AppShell.h"
+#include "standin/desktop/DesktopWindow.h"
 #include "standin/edition/EditionRecord.h"
 #include "standin/login/LoginEnvironment.h"
 #include "standin/login/LoginExtension.h"
@@ -28,7 +33,9 @@
 namespace {
 
 int usage() {
-    std::fputs("usage: vandrel [--install DIR] [--storage DIR] [--demo [--platform N] [--seconds N]]\n", stderr);
+    std::fputs("usage: vandrel [--install DIR] [--storage DIR] [--headless] [--shot MS:FILE.png]... "
+               "[--demo [--platform N] [--seconds N]]\n",
+               stderr);
     return 2;
 }
 
@@ -76,6 +83,8 @@ int main(int argc, char** argv) {
     bool demo = false;
     int platform = 0;
     double seconds = 60;
+    bool headless = false;
+    std::vector<std::pair<double, std::string>> shots;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -84,6 +93,13 @@ int main(int argc, char** argv) {
         else if (arg == "--storage" && hasValue) storage = argv[++i];
         else if (arg == "--platform" && hasValue) platform = std::atoi(argv[++i]);
         else if (arg == "--seconds" && hasValue) seconds = std::atof(argv[++i]);
+        else if (arg == "--headless") headless = true;
+        else if (arg == "--shot" && hasValue) {
+            const std::string shot = argv[++i];
+            const size_t colon = shot.find(':');
+            if (colon == std::string::npos) return usage();
+            shots.emplace_back(std::atof(shot.substr(0, colon).c_str()), shot.substr(colon + 1));
+        }
         else return usage();
     }
     std::filesystem::create_directories(storage);
@@ -103,7 +119,11 @@ int main(int argc, char** argv) {
     standin::LoginExtension::registerDesktop();
 
     flash::Player player(flash::Player::Clock::Real, 25);
-    flash::display::Stage::current()->setSurfaceSize(1280, 720);
+    standin::DesktopWindow window(1280, 720, headless ? standin::DesktopWindow::Mode::Headless
+                                                      : standin::DesktopWindow::Mode::Auto);
+    window.bind(player, flash::display::Stage::current());
+    window.connect(env);
+    for (const auto& [ms, file] : shots) window.screenshotAt(ms, file);
     standin::AppShell shell(player);
     // A new process forgets the host's run state; the stores on disk survive.
     shell.beforeStart = [] {

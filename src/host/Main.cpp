@@ -474,7 +474,7 @@ void Main::startGame(const std::u16string& address) {
     const uint64_t id = nextProbe_++;
     auto decided = std::make_shared<bool>(false);
     std::weak_ptr<Main> weak = weakAs<Main>();
-    auto decide = [weak, id, decided, address](int64_t size) {
+    auto decide = [weak, decided, address](int64_t size) {
         if (*decided) return;
         *decided = true;
         auto self = weak.lock();

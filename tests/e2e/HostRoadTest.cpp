@@ -11,6 +11,7 @@
 #include "flash/core/Player.h"
 #include "flash/core/Utf8.h"
 #include "flash/display/Stage.h"
+#include "flash/external/ExtensionContext.h"
 #include "flash/filesystem/File.h"
 #include "flash/net/SharedObject.h"
 #include "gameserver/GameServer.h"
@@ -201,4 +202,25 @@ TEST_F(HostRoad, ANewStartReadsItsSettingsAndTheOneShotLogin) {
     EXPECT_TRUE(standin::LoginEnvironment::instance().shown.empty()) << "no picker: the login page opened at once";
     EXPECT_TRUE(loggedStart(u"abrindo login: " + host::Main::PLATFORMS[5].address));
     EXPECT_FALSE(flash::net::SharedObject::getLocal(u"vandrel_settings")->data()->getProperty(u"autoLogin").toBoolean());
+}
+
+TEST_F(HostRoad, ARestartInTheSameProcessKeepsTheSettings) {
+    startServer(gameserver::defaultPlatforms());
+    auto& env = standin::LoginEnvironment::instance();
+    shell.beforeStart = [] {
+        host::SwfFixer::resetRun();
+        flash::net::SharedObject::forgetAll();
+    };
+    env.restartHost = [this] { shell.restartSoon(); };
+    env.listAnswers = {3};
+    ASSERT_TRUE(shell.start());
+    ASSERT_TRUE(player.runUntil([&] { return !standin::EditionRecord::last().edition.empty(); }, 30000)) << dump();
+    const auto first = main();
+    EXPECT_EQ(first->platformIdx(), 3);
+
+    auto context = flash::external::ExtensionContext::createExtensionContext(standin::LoginExtension::ID);
+    context->call(u"restartApp");
+    ASSERT_TRUE(player.runUntil([&] { return shell.starts() == 2 && main() && main() != first && main()->menuMode() == u"platform"; }, 10000));
+    EXPECT_EQ(main()->platformIdx(), 3);
+    EXPECT_EQ(env.shown.back().items[3], u"Vandrel Ascend - Türkçe  ✓ (última usada)");
 }

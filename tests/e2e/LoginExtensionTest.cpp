@@ -6,6 +6,7 @@
 
 #include "flash/core/Player.h"
 #include "flash/core/Utf8.h"
+#include "flash/display/Stage.h"
 #include "flash/events/StatusEvent.h"
 #include "flash/external/ExtensionContext.h"
 #include "gameserver/GameServer.h"
@@ -116,6 +117,8 @@ TEST_F(LoginExtensionRoad, DialogsSurfaceAndRestart) {
 
     call(u"setSurfaceSize", {853, 480, false});
     EXPECT_EQ(await("surf"), "853x480");
+    EXPECT_EQ(flash::display::Stage::current()->surfaceWidth(), 853);
+    EXPECT_EQ(flash::display::Stage::current()->surfaceHeight(), 480);
     env.resizeSurface = [](int, int, bool) { return std::pair{800, 450}; };
     call(u"setSurfaceSize", {853, 480, true});
     EXPECT_EQ(await("surf"), "800x450");

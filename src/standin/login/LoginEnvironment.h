@@ -32,7 +32,7 @@ struct LoginEnvironment {
     // Every dialog shown, oldest first.
     std::vector<Dialog> shown;
     // Sizes the stage surface (0 by 0: the screen's native size) and gives the stage size now
-    // expected; without it the request itself (or the screen size for 0 by 0) is expected.
+    // expected; without it the current stage's surface takes the request (or the screen's size).
     std::function<std::pair<int, int>(int width, int height, bool nudge)> resizeSurface;
     // Ends the running host and starts it afresh in this process; without it a restart fails.
     std::function<void()> restartHost;

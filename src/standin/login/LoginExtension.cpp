@@ -3,6 +3,7 @@
 #include "flash/core/Error.h"
 #include "flash/core/NumberText.h"
 #include "flash/core/Utf8.h"
+#include "flash/display/Stage.h"
 #include "flash/system/Capabilities.h"
 #include "standin/login/LoginEnvironment.h"
 
@@ -110,8 +111,11 @@ void LoginExtension::setSurfaceSize(int width, int height, bool nudge) {
     std::pair<int, int> expected{width, height};
     if (env.resizeSurface) {
         expected = env.resizeSurface(width, height, nudge);
-    } else if (width <= 0 || height <= 0) {
-        expected = {flash::system::Capabilities::screenResolutionX(), flash::system::Capabilities::screenResolutionY()};
+    } else {
+        // The desktop window takes the size asked for, 0 by 0 meaning the screen's.
+        if (width <= 0 || height <= 0)
+            expected = {flash::system::Capabilities::screenResolutionX(), flash::system::Capabilities::screenResolutionY()};
+        flash::display::Stage::current()->setSurfaceSize(expected.first, expected.second);
     }
     status(u"surf", flash::intToString(expected.first) + u"x" + flash::intToString(expected.second));
 }
