@@ -1,19 +1,10 @@
 #include "flash/filters/DropShadowFilter.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
 #include "flash/core/Registration.h"
 #include "flash/filters/GlowPainter.h"
 
 namespace flash::filters {
 namespace {
-int offset(double v) {
-    if (!std::isfinite(v)) return 0;
-    return static_cast<int>(std::lround(std::clamp(v, -4096.0, 4096.0)));
-}
-
 GlowSpec specOf(const DropShadowFilter& f) {
     GlowSpec s;
     s.placement = f.inner ? GlowSpec::Placement::Inner : GlowSpec::Placement::Outer;
@@ -22,9 +13,7 @@ GlowSpec specOf(const DropShadowFilter& f) {
     s.blurY = f.blurY;
     s.strength = f.strength;
     s.passes = f.quality;
-    const double rad = f.angle * std::numbers::pi / 180;
-    s.dx = offset(std::cos(rad) * f.distance);
-    s.dy = offset(std::sin(rad) * f.distance);
+    s.setOffset(f.angle, f.distance);
     s.knockout = f.knockout;
     s.hideObject = f.hideObject;
     return s;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "flash/render/Blur.h"
@@ -27,7 +28,19 @@ uint32_t add(uint32_t a, uint32_t b) {
     return out;
 }
 
+// A shift in whole pixels, bounded so that a hostile distance cannot overflow the margins.
+int offsetPixels(double v) {
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int>(std::lround(std::clamp(v, -4096.0, 4096.0)));
+}
+
 }  // namespace
+
+void GlowSpec::setOffset(double angle, double distance) {
+    const double rad = angle * std::numbers::pi / 180;
+    dx = offsetPixels(std::cos(rad) * distance);
+    dy = offsetPixels(std::sin(rad) * distance);
+}
 
 FilterMargins GlowSpec::margins() const {
     if (placement == Placement::Inner) return {};

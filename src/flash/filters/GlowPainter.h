@@ -18,6 +18,8 @@ struct GlowSpec {
     bool knockout = false;
     bool hideObject = false;
 
+    // The shift of a filter that casts its glow at an angle (degrees) and a distance.
+    void setOffset(double angle, double distance);
     FilterMargins margins() const;
 };
 

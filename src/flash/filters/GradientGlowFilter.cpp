@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "flash/core/Registration.h"
 #include "flash/display/ValueLists.h"
@@ -10,11 +9,6 @@
 
 namespace flash::filters {
 namespace {
-
-int offset(double v) {
-    if (!std::isfinite(v)) return 0;
-    return static_cast<int>(std::lround(std::clamp(v, -4096.0, 4096.0)));
-}
 
 // The gradient sampled at each ratio 0..255; the lists pair up by position, extra entries ignored.
 std::array<uint32_t, 256> rampOf(const GradientGlowFilter& f) {
@@ -58,9 +52,7 @@ GlowSpec specOf(const GradientGlowFilter& f) {
     s.blurY = f.blurY;
     s.strength = f.strength;
     s.passes = f.quality;
-    const double rad = f.angle * std::numbers::pi / 180;
-    s.dx = offset(std::cos(rad) * f.distance);
-    s.dy = offset(std::sin(rad) * f.distance);
+    s.setOffset(f.angle, f.distance);
     s.knockout = f.knockout;
     return s;
 }
