@@ -60,6 +60,12 @@ EOFError endOfFile() {
 TypeError nullReference() {
     return TypeError(numbered(1009, u"Cannot access a property or method of a null object reference."), 1009);
 }
+TypeError nullParameter(std::u16string_view name) {
+    return TypeError(numbered(2007, u"Parameter " + s(name) + u" must be non-null."), 2007);
+}
+ArgumentError notAcceptedValue(std::u16string_view name) {
+    return ArgumentError(numbered(2008, u"Parameter " + s(name) + u" must be one of the accepted values."), 2008);
+}
 }  // namespace errors
 
 }  // namespace flash

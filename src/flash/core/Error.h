@@ -85,6 +85,10 @@ RangeError indexOutOfBounds();
 EOFError endOfFile();
 // What code meets when it reads a member of a null reference.
 TypeError nullReference();
+// A parameter that may not be null was null.
+TypeError nullParameter(std::u16string_view name);
+// A text parameter outside its set of accepted values.
+ArgumentError notAcceptedValue(std::u16string_view name);
 }  // namespace errors
 
 }  // namespace flash

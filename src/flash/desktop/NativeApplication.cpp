@@ -15,7 +15,7 @@ std::shared_ptr<NativeApplication> NativeApplication::nativeApplication() {
 
 void NativeApplication::setSystemIdleMode(std::u16string_view mode) {
     if (mode != SystemIdleMode::KEEP_AWAKE && mode != SystemIdleMode::NORMAL)
-        throw ArgumentError(u"Error #2008: Parameter systemIdleMode must be one of the accepted values.", 2008);
+        throw errors::notAcceptedValue(u"systemIdleMode");
     idleMode_ = std::u16string(mode);
 }
 

@@ -11,7 +11,7 @@ Bitmap::Bitmap(std::shared_ptr<BitmapData> bitmapData, std::u16string pixelSnapp
 
 void Bitmap::setPixelSnapping(const std::u16string& v) {
     if (v != u"auto" && v != u"always" && v != u"never")
-        throw ArgumentError(u"Error #2008: Parameter pixelSnapping must be one of the accepted values.", 2008);
+        throw errors::notAcceptedValue(u"pixelSnapping");
     pixelSnapping_ = v;
 }
 

@@ -17,10 +17,6 @@ ArgumentError invalid() {
     return ArgumentError(u"Error #2015: Invalid BitmapData.", 2015);
 }
 
-TypeError nullArgument(std::u16string_view name) {
-    return TypeError(u"Error #2007: Parameter " + std::u16string(name) + u" must be non-null.", 2007);
-}
-
 int32_t cut(double v) {
     if (!(v == v)) return 0;
     return static_cast<int32_t>(std::clamp(std::floor(v), -1e9, 1e9));
@@ -153,7 +149,7 @@ void BitmapData::setPixel32(int32_t x, int32_t y, uint32_t argb) {
 }
 
 void BitmapData::fillRect(const std::shared_ptr<geom::Rectangle>& rect, uint32_t argb) {
-    if (!rect) throw nullArgument(u"rect");
+    if (!rect) throw errors::nullParameter(u"rect");
     fillRect(rect->rect(), argb);
 }
 
@@ -170,9 +166,9 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& source, const std
                             const std::shared_ptr<geom::Point>& destPoint,
                             const std::shared_ptr<BitmapData>& alphaBitmapData,
                             const std::shared_ptr<geom::Point>& alphaPoint, bool mergeAlpha) {
-    if (!source) throw nullArgument(u"sourceBitmapData");
-    if (!sourceRect) throw nullArgument(u"sourceRect");
-    if (!destPoint) throw nullArgument(u"destPoint");
+    if (!source) throw errors::nullParameter(u"sourceBitmapData");
+    if (!sourceRect) throw errors::nullParameter(u"sourceRect");
+    if (!destPoint) throw errors::nullParameter(u"destPoint");
     const render::PixelView src = source->pixels(), dst = pixels();
     const int32_t rx = cut(sourceRect->x), ry = cut(sourceRect->y);
     int32_t sx0 = rx, sy0 = ry, sx1 = cut(sourceRect->x + sourceRect->width), sy1 = cut(sourceRect->y + sourceRect->height);
@@ -216,7 +212,7 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& source, const std
 void BitmapData::draw(const std::shared_ptr<Object>& source, const std::shared_ptr<geom::Matrix>& matrix,
                       const std::shared_ptr<geom::ColorTransform>& colorTransform, const Value&,
                       const std::shared_ptr<geom::Rectangle>& clipRect, bool smoothing) {
-    if (!source) throw nullArgument(u"source");
+    if (!source) throw errors::nullParameter(u"source");
     check();
     const geom::Affine m = matrix ? matrix->affine() : geom::Affine{};
     const geom::ColorAdjust c = colorTransform ? colorTransform->adjust() : geom::ColorAdjust{};
@@ -278,10 +274,10 @@ void BitmapData::applyFilter(const std::shared_ptr<BitmapData>& source,
                              const std::shared_ptr<geom::Rectangle>& sourceRect,
                              const std::shared_ptr<geom::Point>& destPoint,
                              const std::shared_ptr<filters::BitmapFilter>& filter) {
-    if (!source) throw nullArgument(u"sourceBitmapData");
-    if (!sourceRect) throw nullArgument(u"sourceRect");
-    if (!destPoint) throw nullArgument(u"destPoint");
-    if (!filter) throw nullArgument(u"filter");
+    if (!source) throw errors::nullParameter(u"sourceBitmapData");
+    if (!sourceRect) throw errors::nullParameter(u"sourceRect");
+    if (!destPoint) throw errors::nullParameter(u"destPoint");
+    if (!filter) throw errors::nullParameter(u"filter");
     const render::PixelView src = source->pixels();
     const PixelRect pr = clipped(sourceRect->rect(), src.width, src.height);
     if (pr.empty()) return;
@@ -308,8 +304,8 @@ void BitmapData::applyFilter(const std::shared_ptr<BitmapData>& source,
 
 void BitmapData::colorTransform(const std::shared_ptr<geom::Rectangle>& rect,
                                 const std::shared_ptr<geom::ColorTransform>& transform) {
-    if (!rect) throw nullArgument(u"rect");
-    if (!transform) throw nullArgument(u"colorTransform");
+    if (!rect) throw errors::nullParameter(u"rect");
+    if (!transform) throw errors::nullParameter(u"colorTransform");
     const geom::ColorAdjust c = transform->adjust();
     const render::PixelView v = pixels();
     const PixelRect pr = clipped(rect->rect(), v.width, v.height);

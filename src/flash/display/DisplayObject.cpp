@@ -41,7 +41,7 @@ void cosSin(double degrees, double& cs, double& sn) {
 }
 
 std::shared_ptr<geom::Point> pointArg(const std::shared_ptr<geom::Point>& p) {
-    if (!p) throw TypeError(u"Error #2007: Parameter point must be non-null.", 2007);
+    if (!p) throw errors::nullParameter(u"point");
     return p;
 }
 }  // namespace
@@ -138,7 +138,7 @@ std::shared_ptr<geom::Transform> DisplayObject::transform() {
 }
 
 void DisplayObject::setTransform(const std::shared_ptr<geom::Transform>& t) {
-    if (!t) throw TypeError(u"Error #2007: Parameter transform must be non-null.", 2007);
+    if (!t) throw errors::nullParameter(u"transform");
     setMatrix(t->matrixValue());
     color_ = t->colorValue();
 }
@@ -291,7 +291,7 @@ bool DisplayObject::hitTestPoint(double x, double y, bool shapeFlag) const {
 }
 
 bool DisplayObject::hitTestObject(const std::shared_ptr<DisplayObject>& other) const {
-    if (!other) throw TypeError(u"Error #2007: Parameter obj must be non-null.", 2007);
+    if (!other) throw errors::nullParameter(u"obj");
     const geom::Rect a = boundsIn(topOf(this), true), b = other->boundsIn(topOf(other.get()), true);
     return !a.intersected(b).isEmpty();
 }

@@ -9,10 +9,6 @@
 namespace flash::display {
 namespace {
 
-RangeError outOfBounds() {
-    return RangeError(u"Error #2006: The supplied index is out of bounds.", 2006);
-}
-
 ArgumentError notAChild() {
     return ArgumentError(u"Error #2025: The supplied DisplayObject must be a child of the caller.", 2025);
 }
@@ -40,7 +36,7 @@ DisplayObjectContainer::~DisplayObjectContainer() {
 }
 
 void DisplayObjectContainer::checkChild(const std::shared_ptr<DisplayObject>& child) const {
-    if (!child) throw TypeError(u"Error #2007: Parameter child must be non-null.", 2007);
+    if (!child) throw errors::nullParameter(u"child");
     if (child.get() == this) throw ArgumentError(u"Error #2024: An object cannot be added as a child of itself.", 2024);
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(child.get()); c && c->containsObject(this))
         throw ArgumentError(
@@ -70,11 +66,11 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(const std::sha
                                                                   int32_t index) {
     checkChild(child);
     if (child->parent_ == this) {
-        if (index < 0 || index >= numChildren()) throw outOfBounds();
+        if (index < 0 || index >= numChildren()) throw errors::indexOutOfBounds();
         setChildIndex(child, index);
         return child;
     }
-    if (index < 0 || index > numChildren()) throw outOfBounds();
+    if (index < 0 || index > numChildren()) throw errors::indexOutOfBounds();
     if (auto* old = child->parent_) old->removeChild(child);
     attach(child, std::min(static_cast<size_t>(index), children_.size()));
     return child;
@@ -108,27 +104,27 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::detachAt(size_t index) {
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(const std::shared_ptr<DisplayObject>& child) {
-    if (!child) throw TypeError(u"Error #2007: Parameter child must be non-null.", 2007);
+    if (!child) throw errors::nullParameter(u"child");
     const size_t i = indexOf(child.get());
     if (i == children_.size()) throw notAChild();
     return detachAt(i);
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int32_t index) {
-    if (index < 0 || index >= numChildren()) throw outOfBounds();
+    if (index < 0 || index >= numChildren()) throw errors::indexOutOfBounds();
     return detachAt(static_cast<size_t>(index));
 }
 
 void DisplayObjectContainer::removeChildren(int32_t beginIndex, int32_t endIndex) {
     if (children_.empty()) return;
     endIndex = std::min(endIndex, numChildren() - 1);
-    if (beginIndex < 0 || beginIndex > endIndex) throw outOfBounds();
+    if (beginIndex < 0 || beginIndex > endIndex) throw errors::indexOutOfBounds();
     for (int32_t i = endIndex; i >= beginIndex; --i)
         if (i < numChildren()) detachAt(static_cast<size_t>(i));
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::getChildAt(int32_t index) const {
-    if (index < 0 || index >= numChildren()) throw outOfBounds();
+    if (index < 0 || index >= numChildren()) throw errors::indexOutOfBounds();
     return children_[static_cast<size_t>(index)];
 }
 
@@ -139,7 +135,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::getChildByName(const std:
 }
 
 int32_t DisplayObjectContainer::getChildIndex(const std::shared_ptr<DisplayObject>& child) const {
-    if (!child) throw TypeError(u"Error #2007: Parameter child must be non-null.", 2007);
+    if (!child) throw errors::nullParameter(u"child");
     const size_t i = indexOf(child.get());
     if (i == children_.size()) throw notAChild();
     return static_cast<int32_t>(i);
@@ -147,7 +143,7 @@ int32_t DisplayObjectContainer::getChildIndex(const std::shared_ptr<DisplayObjec
 
 void DisplayObjectContainer::setChildIndex(const std::shared_ptr<DisplayObject>& child, int32_t index) {
     const int32_t from = getChildIndex(child);
-    if (index < 0 || index >= numChildren()) throw outOfBounds();
+    if (index < 0 || index >= numChildren()) throw errors::indexOutOfBounds();
     if (from == index) return;
     auto moving = children_[static_cast<size_t>(from)];
     children_.erase(children_.begin() + from);
@@ -160,7 +156,7 @@ void DisplayObjectContainer::swapChildren(const std::shared_ptr<DisplayObject>& 
 }
 
 void DisplayObjectContainer::swapChildrenAt(int32_t a, int32_t b) {
-    if (a < 0 || a >= numChildren() || b < 0 || b >= numChildren()) throw outOfBounds();
+    if (a < 0 || a >= numChildren() || b < 0 || b >= numChildren()) throw errors::indexOutOfBounds();
     std::swap(children_[static_cast<size_t>(a)], children_[static_cast<size_t>(b)]);
 }
 

@@ -11,11 +11,6 @@
 namespace flash::display {
 namespace {
 
-ArgumentError badValue(std::u16string_view name) {
-    return ArgumentError(u"Error #2008: Parameter " + std::u16string(name) + u" must be one of the accepted values.",
-                         2008);
-}
-
 // Extends a box by a quadratic or cubic segment, its extrema included.
 struct BoxBuilder {
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -137,7 +132,7 @@ void Graphics::beginGradientFill(const std::u16string& type, std::vector<uint32_
                                  std::vector<double> alphas, std::vector<double> ratios, const geom::Affine& matrix,
                                  const std::u16string& spreadMethod, const std::u16string& interpolation,
                                  double focalPointRatio) {
-    if (type != u"linear" && type != u"radial") throw badValue(u"type");
+    if (type != u"linear" && type != u"radial") throw errors::notAcceptedValue(u"type");
     closeFill();
     FillGroup g;
     g.fill.kind = FillStyle::Kind::Gradient;

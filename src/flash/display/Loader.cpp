@@ -123,7 +123,7 @@ void Loader::begin() {
 
 void Loader::loadBytes(const std::shared_ptr<utils::ByteArray>& bytes,
                        const std::shared_ptr<system::LoaderContext>& context) {
-    if (!bytes) throw TypeError(u"Error #2007: Parameter bytes must be non-null.", 2007);
+    if (!bytes) throw errors::nullParameter(u"bytes");
     unload();
     const uint64_t generation = generation_;
     // The bytes are taken now: the caller may change its buffer at once.
@@ -146,7 +146,7 @@ void Loader::loadBytes(const std::shared_ptr<utils::ByteArray>& bytes,
 }
 
 void Loader::load(const std::shared_ptr<net::URLRequest>& request, const std::shared_ptr<system::LoaderContext>& context) {
-    if (!request) throw TypeError(u"Error #2007: Parameter request must be non-null.", 2007);
+    if (!request) throw errors::nullParameter(u"request");
     unload();
     const uint64_t generation = generation_;
     info_->url_ = request->url();

@@ -15,11 +15,6 @@
 namespace flash::display {
 namespace {
 
-ArgumentError notAccepted(std::u16string_view name) {
-    return ArgumentError(u"Error #2008: Parameter " + std::u16string(name) + u" must be one of the accepted values.",
-                         2008);
-}
-
 char16_t lower(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
 }
@@ -143,7 +138,7 @@ void Stage::setScaleMode(const std::u16string& v) {
             scaleMode_ = mode;
             return;
         }
-    throw notAccepted(u"scaleMode");
+    throw errors::notAcceptedValue(u"scaleMode");
 }
 
 void Stage::setAlign(const std::u16string& v) {
@@ -165,7 +160,7 @@ void Stage::setQuality(const std::u16string& v) {
             quality_ = q;
             return;
         }
-    throw notAccepted(u"quality");
+    throw errors::notAcceptedValue(u"quality");
 }
 
 double Stage::frameRate() const {
@@ -180,7 +175,7 @@ void Stage::setDisplayState(const std::u16string& v) {
     const char16_t* accepted = nullptr;
     for (const char16_t* s : {u"normal", u"fullScreen", u"fullScreenInteractive"})
         if (sameIgnoringCase(v, s)) accepted = s;
-    if (!accepted) throw notAccepted(u"displayState");
+    if (!accepted) throw errors::notAcceptedValue(u"displayState");
     if (displayState_ == accepted) return;
     displayState_ = accepted;
     auto keep = sharedAs<Stage>();

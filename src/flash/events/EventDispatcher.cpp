@@ -120,7 +120,7 @@ void EventDispatcher::removeEventListener(const std::u16string& type, ListenerHa
 
 void EventDispatcher::addEventListener(const std::u16string& type, const std::shared_ptr<Function>& fn,
                                        bool useCapture, int priority, bool useWeakReference) {
-    if (!fn) throw TypeError(u"Error #2007: Parameter listener must be non-null.", 2007);
+    if (!fn) throw errors::nullParameter(u"listener");
     Key key;
     key.owner = fn.get();
     std::weak_ptr<Function> weakFn = fn;
@@ -280,7 +280,7 @@ const auto registration = Registration<EventDispatcher>(u"flash.events.EventDisp
                               .method(u"willTrigger", &EventDispatcher::willTrigger)
                               .rawMethod(u"dispatchEvent", [](EventDispatcher& self, std::span<const Value> args) {
                                   auto e = args.empty() ? nullptr : args[0].as<Event>();
-                                  if (!e) throw TypeError(u"Error #2007: Parameter event must be non-null.", 2007);
+                                  if (!e) throw errors::nullParameter(u"event");
                                   return Value(self.dispatchEvent(*e));
                               })
                               .rawMethod(u"addEventListener", [](EventDispatcher& self, std::span<const Value> args) {

@@ -234,7 +234,7 @@ const auto registration =
         .method(u"deleteDirectory", &File::deleteDirectory, false)
         .rawMethod(u"moveTo", [](File& f, std::span<const Value> args) {
             auto destination = args.empty() ? nullptr : args[0].as<File>();
-            if (!destination) throw TypeError(u"Error #2007: Parameter destination must be non-null.", 2007);
+            if (!destination) throw errors::nullParameter(u"destination");
             f.moveTo(*destination, args.size() > 1 && args[1].toBoolean());
             return Value();
         });

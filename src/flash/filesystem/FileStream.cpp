@@ -34,11 +34,11 @@ FileStream::~FileStream() {
 }
 
 void FileStream::open(const std::shared_ptr<File>& file, std::u16string_view mode) {
-    if (!file) throw TypeError(u"Error #2007: Parameter file must be non-null.", 2007);
+    if (!file) throw errors::nullParameter(u"file");
     const bool read = mode == FileMode::READ, write = mode == FileMode::WRITE, append = mode == FileMode::APPEND,
                update = mode == FileMode::UPDATE;
     if (!read && !write && !append && !update)
-        throw ArgumentError(u"Error #2008: Parameter fileMode must be one of the accepted values.", 2008);
+        throw errors::notAcceptedValue(u"fileMode");
     if (!read) file->checkWritable();
     if (file_) std::fclose(file_);
     file_ = nullptr;
@@ -75,9 +75,9 @@ void FileStream::open(const std::shared_ptr<File>& file, std::u16string_view mod
 }
 
 void FileStream::openAsync(const std::shared_ptr<File>& file, std::u16string_view mode) {
-    if (!file) throw TypeError(u"Error #2007: Parameter file must be non-null.", 2007);
+    if (!file) throw errors::nullParameter(u"file");
     if (mode != FileMode::WRITE && mode != FileMode::APPEND)
-        throw ArgumentError(u"Error #2008: Parameter fileMode must be one of the accepted values.", 2008);
+        throw errors::notAcceptedValue(u"fileMode");
     file->checkWritable();
     if (file_) std::fclose(file_);
     file_ = nullptr;
@@ -223,7 +223,7 @@ namespace {
 
 utils::ByteArray& bytesArg(std::span<const Value> args) {
     auto b = args.empty() ? nullptr : args[0].as<utils::ByteArray>();
-    if (!b) throw TypeError(u"Error #2007: Parameter bytes must be non-null.", 2007);
+    if (!b) throw errors::nullParameter(u"bytes");
     return *b;
 }
 

@@ -43,7 +43,7 @@ void ColorTransform::setColor(uint32_t rgb) {
 }
 
 void ColorTransform::concat(const std::shared_ptr<ColorTransform>& second) {
-    if (!second) throw TypeError(u"Error #1009: Cannot access a property or method of a null object reference.", 1009);
+    if (!second) throw errors::nullReference();
     const ColorAdjust r = adjust().over(second->adjust());
     redMultiplier = r.rm, greenMultiplier = r.gm, blueMultiplier = r.bm, alphaMultiplier = r.am;
     redOffset = r.ro, greenOffset = r.go, blueOffset = r.bo, alphaOffset = r.ao;

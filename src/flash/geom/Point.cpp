@@ -8,7 +8,7 @@
 namespace flash::geom {
 namespace {
 const Point& orZero(const std::shared_ptr<Point>& p) {
-    if (!p) throw TypeError(u"Error #1009: Cannot access a property or method of a null object reference.", 1009);
+    if (!p) throw errors::nullReference();
     return *p;
 }
 }  // namespace

@@ -9,7 +9,7 @@ namespace flash::geom {
 namespace {
 template <class T>
 const T& need(const std::shared_ptr<T>& p) {
-    if (!p) throw TypeError(u"Error #1009: Cannot access a property or method of a null object reference.", 1009);
+    if (!p) throw errors::nullReference();
     return *p;
 }
 }  // namespace

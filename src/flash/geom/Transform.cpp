@@ -32,7 +32,7 @@ std::shared_ptr<Matrix> Transform::matrix() const {
 }
 
 void Transform::setMatrix(const std::shared_ptr<Matrix>& m) {
-    if (!m) throw TypeError(u"Error #2007: Parameter value must be non-null.", 2007);
+    if (!m) throw errors::nullParameter(u"value");
     target().setMatrix(m->affine());
 }
 
@@ -41,7 +41,7 @@ std::shared_ptr<ColorTransform> Transform::colorTransform() const {
 }
 
 void Transform::setColorTransform(const std::shared_ptr<ColorTransform>& c) {
-    if (!c) throw TypeError(u"Error #2007: Parameter value must be non-null.", 2007);
+    if (!c) throw errors::nullParameter(u"value");
     target().setColorAdjust(c->adjust());
 }
 

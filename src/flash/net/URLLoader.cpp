@@ -78,7 +78,7 @@ void URLLoader::initialize() {
 void URLLoader::setDataFormat(std::u16string_view format) {
     if (format != URLLoaderDataFormat::BINARY && format != URLLoaderDataFormat::TEXT &&
         format != URLLoaderDataFormat::VARIABLES)
-        throw ArgumentError(u"Error #2008: Parameter dataFormat must be one of the accepted values.", 2008);
+        throw errors::notAcceptedValue(u"dataFormat");
     dataFormat_ = std::u16string(format);
 }
 
@@ -89,7 +89,7 @@ void URLLoader::close() {
 }
 
 void URLLoader::load(const std::shared_ptr<URLRequest>& request) {
-    if (!request) throw TypeError(u"Error #2007: Parameter request must be non-null.", 2007);
+    if (!request) throw errors::nullParameter(u"request");
     close();
     const uint64_t generation = generation_;
     bytesLoaded_ = bytesTotal_ = 0;

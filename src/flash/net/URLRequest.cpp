@@ -8,7 +8,7 @@ namespace flash::net {
 
 void URLRequest::setMethod(std::u16string_view method) {
     if (method != URLRequestMethod::GET && method != URLRequestMethod::POST)
-        throw ArgumentError(u"Error #2008: Parameter method must be one of the accepted values.", 2008);
+        throw errors::notAcceptedValue(u"method");
     method_ = std::u16string(method);
 }
 

@@ -11,7 +11,7 @@ std::vector<Navigation>& log() {
 }  // namespace
 
 void navigateToURL(const std::shared_ptr<URLRequest>& request, const Value& window) {
-    if (!request) throw TypeError(u"Error #2007: Parameter request must be non-null.", 2007);
+    if (!request) throw errors::nullParameter(u"request");
     log().push_back({request->url(), request->method(), window.isNullish() ? u"_blank" : window.toString()});
 }
 

@@ -11,15 +11,6 @@
 namespace flash::text {
 namespace {
 
-ArgumentError notAccepted(std::u16string_view name) {
-    return ArgumentError(u"Error #2008: Parameter " + std::u16string(name) + u" must be one of the accepted values.",
-                         2008);
-}
-
-RangeError outOfBounds() {
-    return RangeError(u"Error #2006: The supplied index is out of bounds.", 2006);
-}
-
 std::u16string normalizedBreaks(const std::u16string& in) {
     std::u16string out;
     out.reserve(in.size());
@@ -162,7 +153,7 @@ void TextField::appendText(const std::u16string& text) {
 
 void TextField::replaceText(int32_t beginIndex, int32_t endIndex, const std::u16string& newText) {
     const int32_t n = length();
-    if (beginIndex < 0 || endIndex < beginIndex || beginIndex > n) throw outOfBounds();
+    if (beginIndex < 0 || endIndex < beginIndex || beginIndex > n) throw errors::indexOutOfBounds();
     replaceRange(beginIndex, std::min(endIndex, n), newText, defaultFormat_);
 }
 
@@ -177,18 +168,18 @@ std::shared_ptr<TextFormat> TextField::defaultTextFormat() const {
 }
 
 void TextField::setDefaultTextFormat(const std::shared_ptr<TextFormat>& format) {
-    if (!format) throw TypeError(u"Error #2007: Parameter format must be non-null.", 2007);
+    if (!format) throw errors::nullParameter(u"format");
     format->applyTo(defaultFormat_);
     layoutValid_ = false;
 }
 
 void TextField::setTextFormat(const std::shared_ptr<TextFormat>& format, int32_t beginIndex, int32_t endIndex) {
-    if (!format) throw TypeError(u"Error #2007: Parameter format must be non-null.", 2007);
+    if (!format) throw errors::nullParameter(u"format");
     const int32_t n = length();
     int32_t b = beginIndex, e = endIndex;
     if (b < 0) b = 0, e = n;
     else if (e < 0) e = b + 1;
-    if (b > n || e > n || e < b) throw outOfBounds();
+    if (b > n || e > n || e < b) throw errors::indexOutOfBounds();
     if (b == e) return;
     const TextFormat chars = characterPart(*format), paragraph = paragraphPart(*format);
     for (int32_t i = b; i < e; ++i) {
@@ -212,7 +203,7 @@ std::shared_ptr<TextFormat> TextField::getTextFormat(int32_t beginIndex, int32_t
     int32_t b = beginIndex, e = endIndex;
     if (b < 0) b = 0, e = n;
     else if (e < 0) e = b + 1;
-    if (b > n || e > n || e < b) throw outOfBounds();
+    if (b > n || e > n || e < b) throw errors::indexOutOfBounds();
     if (b == e) return TextFormat::of(b < n ? formatTable_[formatOf_[static_cast<size_t>(b)]] : defaultFormat_);
     auto out = TextFormat::of(formatTable_[formatOf_[static_cast<size_t>(b)]]);
     for (int32_t i = b + 1; i < e; ++i) out->intersect(formatTable_[formatOf_[static_cast<size_t>(i)]]);
@@ -232,7 +223,8 @@ void TextField::setTextColor(uint32_t rgb) {
 }
 
 void TextField::setAutoSize(const std::u16string& mode) {
-    if (mode != u"none" && mode != u"left" && mode != u"center" && mode != u"right") throw notAccepted(u"autoSize");
+    if (mode != u"none" && mode != u"left" && mode != u"center" && mode != u"right")
+        throw errors::notAcceptedValue(u"autoSize");
     autoSize_ = mode;
     changed();
 }
@@ -243,7 +235,7 @@ void TextField::setWordWrap(bool v) {
 }
 
 void TextField::setType(const std::u16string& v) {
-    if (v != u"dynamic" && v != u"input") throw notAccepted(u"type");
+    if (v != u"dynamic" && v != u"input") throw errors::notAcceptedValue(u"type");
     type_ = v;
 }
 
@@ -323,12 +315,12 @@ int32_t TextField::getLineIndexOfChar(int32_t charIndex) const {
 }
 
 int32_t TextField::getLineOffset(int32_t lineIndex) const {
-    if (lineIndex < 0 || lineIndex >= numLines()) throw outOfBounds();
+    if (lineIndex < 0 || lineIndex >= numLines()) throw errors::indexOutOfBounds();
     return layout().lines[static_cast<size_t>(lineIndex)].begin;
 }
 
 int32_t TextField::getLineLength(int32_t lineIndex) const {
-    if (lineIndex < 0 || lineIndex >= numLines()) throw outOfBounds();
+    if (lineIndex < 0 || lineIndex >= numLines()) throw errors::indexOutOfBounds();
     const LaidLine& l = layout().lines[static_cast<size_t>(lineIndex)];
     const bool withBreak = l.end < length() && text_[static_cast<size_t>(l.end)] == u'\r';
     return l.end - l.begin + (withBreak ? 1 : 0);
@@ -340,7 +332,7 @@ std::u16string TextField::getLineText(int32_t lineIndex) const {
 }
 
 std::shared_ptr<TextLineMetrics> TextField::getLineMetrics(int32_t lineIndex) const {
-    if (lineIndex < 0 || lineIndex >= numLines()) throw outOfBounds();
+    if (lineIndex < 0 || lineIndex >= numLines()) throw errors::indexOutOfBounds();
     const LaidLine& l = layout().lines[static_cast<size_t>(lineIndex)];
     return create<TextLineMetrics>(l.x, l.width, l.height() + l.leading, l.ascent, l.descent, l.leading);
 }

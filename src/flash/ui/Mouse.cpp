@@ -14,7 +14,7 @@ void Mouse::setCursor(const std::u16string& name) {
             cursor_ = name;
             return;
         }
-    throw ArgumentError(u"Error #2008: Parameter cursor must be one of the accepted values.", 2008);
+    throw errors::notAcceptedValue(u"cursor");
 }
 
 namespace {

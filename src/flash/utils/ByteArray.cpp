@@ -18,11 +18,6 @@ namespace {
 
 std::atomic<size_t> uncompressCap{kDefaultOutputCap};
 
-ArgumentError invalidParameter(std::u16string_view name) {
-    return ArgumentError(u"Error #2008: Parameter " + std::u16string(name) + u" must be one of the accepted values.",
-                         2008);
-}
-
 Error outOfMemory() {
     return Error(u"Error #1000: The system is out of memory.", 1000);
 }
@@ -91,7 +86,7 @@ void ByteArray::setEndian(std::u16string_view endian) {
     else if (endian == Endian::LITTLE)
         bigEndian_ = false;
     else
-        throw invalidParameter(u"type");
+        throw errors::notAcceptedValue(u"type");
 }
 
 std::span<const uint8_t> ByteArray::take(size_t count) {
@@ -225,7 +220,7 @@ void ByteArray::writeDouble(double value) {
 
 void ByteArray::writeUTF(std::u16string_view text) {
     const std::string utf8 = toUtf8(text);
-    if (utf8.size() > 0xFFFF) throw RangeError(u"Error #2006: The supplied index is out of bounds.", 2006);
+    if (utf8.size() > 0xFFFF) throw errors::indexOutOfBounds();
     writeNumber(utf8.size(), 2);
     writeRaw(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size());
 }
@@ -267,7 +262,7 @@ void ByteArray::writeBytes(std::span<const uint8_t> bytes) {
 void ByteArray::compress(std::u16string_view algorithm) {
     if (algorithm != CompressionAlgorithm::ZLIB && algorithm != CompressionAlgorithm::DEFLATE &&
         algorithm != CompressionAlgorithm::LZMA)
-        throw invalidParameter(u"algorithm");
+        throw errors::notAcceptedValue(u"algorithm");
     if (bytes_.empty()) return;
     if (algorithm == CompressionAlgorithm::LZMA)
         bytes_ = lzmaEncodeAlone(bytes_);
@@ -279,7 +274,7 @@ void ByteArray::compress(std::u16string_view algorithm) {
 void ByteArray::uncompress(std::u16string_view algorithm) {
     if (algorithm != CompressionAlgorithm::ZLIB && algorithm != CompressionAlgorithm::DEFLATE &&
         algorithm != CompressionAlgorithm::LZMA)
-        throw invalidParameter(u"algorithm");
+        throw errors::notAcceptedValue(u"algorithm");
     if (bytes_.empty()) return;
     const size_t cap = uncompressLimit();
     try {
@@ -306,7 +301,7 @@ namespace {
 
 ByteArray& nonNull(const Value& v, std::u16string_view name) {
     auto b = v.as<ByteArray>();
-    if (!b) throw TypeError(u"Error #2007: Parameter " + std::u16string(name) + u" must be non-null.", 2007);
+    if (!b) throw errors::nullParameter(name);
     return *b;
 }
 

@@ -22,7 +22,7 @@ void ClassUtils::setUiSourceDomain(std::shared_ptr<flash::system::ApplicationDom
 
 const flash::system::ApplicationDomain& ClassUtils::domain() {
     if (!*sourceDomain)
-        throw flash::TypeError(u"Error #1009: Cannot access a property or method of a null object reference.", 1009);
+        throw flash::errors::nullReference();
     return **sourceDomain;
 }
 
