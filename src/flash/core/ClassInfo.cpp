@@ -40,12 +40,6 @@ struct ClassInfo::Flat {
 ClassInfo::ClassInfo(std::u16string name, std::u16string baseName, std::string library)
     : name_(std::move(name)), baseName_(std::move(baseName)), library_(std::move(library)) {}
 
-std::u16string ClassInfo::qualifiedName() const {
-    const auto dot = name_.rfind(u'.');
-    if (dot == std::u16string::npos) return name_;
-    return name_.substr(0, dot) + u"::" + name_.substr(dot + 1);
-}
-
 std::u16string ClassInfo::shortName() const {
     const auto dot = name_.rfind(u'.');
     return dot == std::u16string::npos ? name_ : name_.substr(dot + 1);

@@ -55,8 +55,6 @@ public:
     ClassInfo(std::u16string name, std::u16string baseName, std::string library);
 
     const std::u16string& name() const { return name_; }
-    // "pkg.sub::Name", the runtime's qualified class name.
-    std::u16string qualifiedName() const;
     std::u16string shortName() const;
     const std::u16string& baseName() const { return baseName_; }
     const std::string& library() const { return library_; }
@@ -73,7 +71,6 @@ public:
     // Statics are the class's own.
     const StaticInfo* findStatic(std::u16string_view name) const;
 
-    bool isConstructible() const { return static_cast<bool>(make_); }
     // Wrong argument count -> ArgumentError; a class without constructor -> TypeError.
     std::shared_ptr<Object> construct(std::span<const Value> args = {}) const;
     // Builds with this class's constructor an instance of `asClass`, a subclass record that shares

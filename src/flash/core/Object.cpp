@@ -84,10 +84,6 @@ const ClassInfo& Object::classInfo() const {
     return ClassInfo::objectClass();
 }
 
-void Object::setClassInfo(std::shared_ptr<const ClassInfo> info) {
-    class_ = std::move(info);
-}
-
 const std::u16string& Object::className() const {
     return classInfo().name();
 }

@@ -24,7 +24,6 @@ public:
     // The record of this object's class: the one set by the constructing path (movie art classes
     // share a native C++ type), else the record registered for the C++ type.
     const ClassInfo& classInfo() const;
-    void setClassInfo(std::shared_ptr<const ClassInfo> info);
     const std::u16string& className() const;
 
     // Access by name: the class's members first (through its bases), then dynamic properties,

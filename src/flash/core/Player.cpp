@@ -113,10 +113,6 @@ void Player::cancel(uint32_t id) {
     timers_.erase(it);
 }
 
-bool Player::isScheduled(uint32_t id) const {
-    return timers_.count(id) > 0;
-}
-
 void Player::post(std::function<void()> task, std::weak_ptr<Object> origin) {
     tasks_.push_back({std::move(task), std::move(origin)});
 }

@@ -67,7 +67,6 @@ public:
     // call that set it); repeating ones re-arm every max(delayMs, 1) ms. Ids are never 0.
     uint32_t schedule(double delayMs, std::function<void()> fn, bool repeating = false);
     void cancel(uint32_t id);
-    bool isScheduled(uint32_t id) const;
 
     // A completion delivered on the idle phase, in arrival order.
     void post(std::function<void()> task, std::weak_ptr<Object> origin = {});

@@ -249,10 +249,6 @@ void EventDispatcher::removeAllEventListeners() {
     if (lists_) lists_->sets.clear();
 }
 
-bool EventDispatcher::isBroadcastType(const std::u16string& type) {
-    return broadcastIndex(type) >= 0;
-}
-
 std::vector<std::shared_ptr<EventDispatcher>> EventDispatcher::broadcastTargets(const std::u16string& type) {
     std::vector<std::shared_ptr<EventDispatcher>> out;
     const int b = broadcastIndex(type);

@@ -74,7 +74,6 @@ public:
 
     // Every live dispatcher that listens for a broadcast type ("enterFrame", "exitFrame",
     // "frameConstructed", "render", "activate", "deactivate"), in registration order.
-    static bool isBroadcastType(const std::u16string& type);
     static std::vector<std::shared_ptr<EventDispatcher>> broadcastTargets(const std::u16string& type);
 
     // The owner of the innermost listener that let an exception escape, for routing the uncaught

@@ -63,10 +63,6 @@ void ByteWriter::bytes(std::span<const uint8_t> b) {
     out_.insert(out_.end(), b.begin(), b.end());
 }
 
-void ByteWriter::patchU32(size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out_.at(at + i) = uint8_t(v >> (8 * i));
-}
-
 void ByteWriter::ubits(unsigned n, uint32_t v) {
     for (unsigned i = n; i-- > 0;) {
         bitBuffer_ = uint8_t(bitBuffer_ << 1 | ((v >> i) & 1u));

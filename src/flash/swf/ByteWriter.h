@@ -31,7 +31,6 @@ public:
     // UTF-8 without terminator (code block strings carry their length before).
     void utf8(std::u16string_view text);
     void bytes(std::span<const uint8_t> b);
-    void patchU32(size_t at, uint32_t v);
 
     void ubits(unsigned n, uint32_t v);
     void sbits(unsigned n, int32_t v);

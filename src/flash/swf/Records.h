@@ -33,9 +33,6 @@ struct Rgba {
     bool operator==(const Rgba&) const = default;
     uint32_t rgb() const { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
     uint32_t argb() const { return uint32_t(a) << 24 | rgb(); }
-    static Rgba fromArgb(uint32_t argb) {
-        return {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
-    }
 };
 
 }  // namespace flash::swf

@@ -66,17 +66,12 @@ std::u16string ApplicationDomain::baseNameOf(std::u16string_view name) const {
 
 bool ApplicationDomain::define(std::shared_ptr<ClassInfo> cls) {
     if (!cls || hasDefinition(cls->name())) return false;
-    order_.push_back(cls->name());
     classes_.emplace(cls->name(), std::move(cls));
     return true;
 }
 
 void ApplicationDomain::bind(const NativeLibrary& library) {
     for (const auto& cls : library.classes()) define(cls);
-}
-
-std::vector<std::u16string> ApplicationDomain::definitionNames() const {
-    return order_;
 }
 
 namespace {

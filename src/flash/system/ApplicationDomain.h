@@ -42,8 +42,6 @@ public:
     bool define(std::shared_ptr<ClassInfo> cls);
     // Defines every class of a native library.
     void bind(const NativeLibrary& library);
-    // The names defined in this domain itself, in definition order.
-    std::vector<std::u16string> definitionNames() const;
 
 private:
     struct SystemTag {};
@@ -54,7 +52,6 @@ private:
     std::shared_ptr<ApplicationDomain> parent_;
     bool system_ = false;
     TextMap<std::shared_ptr<ClassInfo>> classes_;
-    std::vector<std::u16string> order_;
 };
 
 }  // namespace flash::system
