@@ -1,6 +1,7 @@
 #include "flash/core/UriCoding.h"
 
 #include "flash/core/Error.h"
+#include "flash/core/Utf8.h"
 
 namespace flash {
 namespace {
@@ -42,27 +43,12 @@ std::u16string encode(std::u16string_view s, std::u16string_view keep, const cha
             out.push_back(c);
             continue;
         }
-        char32_t cp = c;
-        if (c >= 0xDC00 && c <= 0xDFFF) throw badUri(function);
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= s.size() || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF) throw badUri(function);
-            cp = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        }
-        if (cp < 0x80) {
-            putByte(out, cp);
-        } else if (cp < 0x800) {
-            putByte(out, 0xC0 | (cp >> 6));
-            putByte(out, 0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            putByte(out, 0xE0 | (cp >> 12));
-            putByte(out, 0x80 | ((cp >> 6) & 0x3F));
-            putByte(out, 0x80 | (cp & 0x3F));
-        } else {
-            putByte(out, 0xF0 | (cp >> 18));
-            putByte(out, 0x80 | ((cp >> 12) & 0x3F));
-            putByte(out, 0x80 | ((cp >> 6) & 0x3F));
-            putByte(out, 0x80 | (cp & 0x3F));
-        }
+        const char32_t cp = codePointAt(s, i);
+        if (isSurrogate(cp)) throw badUri(function);  // a lone surrogate has no UTF-8 form
+        if (cp >= 0x10000) ++i;
+        std::string bytes;
+        appendUtf8(bytes, cp);
+        for (const char b : bytes) putByte(out, static_cast<unsigned char>(b));
     }
     return out;
 }
@@ -106,14 +92,8 @@ std::u16string decode(std::u16string_view s, std::u16string_view keep, const cha
             if (b < 0 || (b & 0xC0) != 0x80) throw badUri(function);
             cp = (cp << 6) | (b & 0x3F);
         }
-        if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) throw badUri(function);
-        if (cp < 0x10000) {
-            out.push_back(static_cast<char16_t>(cp));
-        } else {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        }
+        if (cp < minimum || cp > 0x10FFFF || isSurrogate(cp)) throw badUri(function);
+        appendCodePoint(out, cp);
         i = j - 1;
     }
     return out;

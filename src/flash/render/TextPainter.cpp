@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "flash/core/Utf8.h"
 #include "flash/render/VectorPainter.h"
 #include "flash/text/FontLibrary.h"
 #include "flash/text/TextField.h"
@@ -19,10 +20,6 @@ void source(cairo_t* cr, uint32_t rgb, const geom::ColorAdjust& c, bool maskOnly
     const uint32_t out = c.apply(0xFF000000 | rgb);
     cairo_set_source_rgba(cr, ((out >> 16) & 0xFF) / 255.0, ((out >> 8) & 0xFF) / 255.0, (out & 0xFF) / 255.0,
                           (out >> 24) / 255.0);
-}
-
-bool isLow(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 }  // namespace
@@ -56,6 +53,7 @@ void TextPainter::paint(cairo_t* cr, const text::TextField& field, const geom::A
     std::vector<cairo_glyph_t> glyphs;
     for (const text::LaidLine& line : layout.lines) {
         const double baseline = line.y + line.ascent;
+        const std::u16string_view lineText = std::u16string_view(s).substr(0, static_cast<size_t>(line.end));
         int32_t k = line.begin;
         while (k < line.end) {
             const text::CharFormat* f = formats[static_cast<size_t>(k)];
@@ -64,10 +62,9 @@ void TextPainter::paint(cairo_t* cr, const text::TextField& field, const geom::A
             const text::FontFace* face = text::faceOf(*f);
             while (j < line.end && (formats[static_cast<size_t>(j)] == f || *formats[static_cast<size_t>(j)] == *f)) {
                 const char16_t c = s[static_cast<size_t>(j)];
-                if (face && c != u' ' && c != u'\t' && !isLow(c)) {
-                    char32_t cp = c;
-                    if (c >= 0xD800 && c <= 0xDBFF && j + 1 < line.end && isLow(s[static_cast<size_t>(j + 1)]))
-                        cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (s[static_cast<size_t>(j + 1)] - 0xDC00);
+                if (face && c != u' ' && c != u'\t' && !isLowSurrogate(c)) {
+                    // A pair split by the line's end is not joined across it.
+                    const char32_t cp = codePointAt(lineText, static_cast<size_t>(j));
                     glyphs.push_back({face->glyph(cp, f->size).first, layout.charX[static_cast<size_t>(j)], baseline});
                 }
                 ++j;
@@ -97,7 +94,6 @@ void TextPainter::paint(cairo_t* cr, const text::TextField& field, const geom::A
         double x = l.x;
         if (caret < field.length()) x = layout.charX[static_cast<size_t>(caret)];
         else if (l.end > l.begin) x = layout.charX[static_cast<size_t>(l.end - 1)] + layout.charWidth[static_cast<size_t>(l.end - 1)];
-        const auto& formats = field.charFormats();
         const uint32_t rgb = formats.empty() ? 0 : formats[static_cast<size_t>(std::max(0, std::min(caret, field.length()) - 1))]->color;
         source(cr, rgb, color, false);
         cairo_rectangle(cr, std::round(x), l.y, 1, l.height());

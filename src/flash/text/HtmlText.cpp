@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "flash/core/NumberText.h"
+#include "flash/core/Utf8.h"
 
 namespace flash::text {
 namespace {
@@ -24,16 +25,10 @@ bool isSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-void appendCodePoint(std::u16string& out, uint32_t cp) {
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        out += u'\uFFFD';
-    } else if (cp >= 0x10000) {
-        cp -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (cp >> 10));
-        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-        out += static_cast<char16_t>(cp);
-    }
+// A character reference; one that names no character reads as the replacement character.
+void appendReferenced(std::u16string& out, uint32_t cp) {
+    if (cp == 0 || cp > 0x10FFFF || isSurrogate(cp)) out += u'\uFFFD';
+    else appendCodePoint(out, cp);
 }
 
 // Decodes the entities of a text run or attribute value.
@@ -70,7 +65,7 @@ std::u16string decodeEntities(std::u16string_view s) {
                 ok = d >= 0;
                 if (ok) cp = std::min<uint32_t>(cp * (hex ? 16 : 10) + d, 0x110000);
             }
-            if (ok && name.size() > (hex ? 2u : 1u)) appendCodePoint(decoded, cp);
+            if (ok && name.size() > (hex ? 2u : 1u)) appendReferenced(decoded, cp);
         }
         if (decoded.empty()) {
             out += s[i];

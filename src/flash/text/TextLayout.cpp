@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
+#include "flash/core/Utf8.h"
 #include "flash/text/FontLibrary.h"
 
 namespace flash::text {
 namespace {
-
-bool isHigh(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool isLow(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 struct Metrics {
     double ascent = 0, descent = 0;
@@ -45,12 +39,10 @@ TextLayout TextLayout::build(const std::u16string& text, const std::vector<const
     // Advances first: every character's width in its own font.
     for (int32_t i = 0; i < n; ++i) {
         const char16_t c = text[static_cast<size_t>(i)];
-        if (c == u'\r' || isLow(c)) continue;
+        if (c == u'\r' || isLowSurrogate(c)) continue;
         const CharFormat& f = formatAt(i);
         const FontFace* face = faceOf(f);
-        char32_t cp = c;
-        if (isHigh(c) && i + 1 < n && isLow(text[static_cast<size_t>(i + 1)]))
-            cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[static_cast<size_t>(i + 1)] - 0xDC00);
+        const char32_t cp = codePointAt(text, static_cast<size_t>(i));
         double adv = 0;
         if (face) adv = c == u'\t' ? face->glyph(u' ', f.size).second * 4 : face->glyph(cp, f.size).second;
         out.charWidth[static_cast<size_t>(i)] = adv + f.letterSpacing;
