@@ -23,13 +23,6 @@ namespace {
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-int hexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
 // Validates the decimal literal grammar and returns its ASCII form, or "" when invalid. The sign
 // is left out: from_chars takes no '+'.
 std::string decimalLiteral(std::u16string_view s, bool& negative) {
@@ -92,7 +85,7 @@ double stringToNumber(std::u16string_view text) {
     if (s.size() > 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X')) {
         double v = 0;
         for (size_t i = 2; i < s.size(); ++i) {
-            const int h = hexValue(s[i]);
+            const int h = hexDigitValue(s[i]);
             if (h < 0) return nan;
             v = v * 16 + h;
         }
@@ -228,6 +221,13 @@ uint32_t toUint32(double v) {
 
 int32_t toInt32(double v) {
     return static_cast<int32_t>(toUint32(v));
+}
+
+int hexDigitValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
 }
 
 }  // namespace flash

@@ -28,4 +28,7 @@ uint32_t toUint32(double value);
 // The runtime's white space for trimming and number parsing (ECMA-262 WhiteSpace and LineTerminator).
 bool isWhiteSpace(char16_t c);
 
+// The value of a hexadecimal digit of either case, -1 for any other character.
+int hexDigitValue(char16_t c);
+
 }  // namespace flash

@@ -1,6 +1,7 @@
 #include "flash/core/UriCoding.h"
 
 #include "flash/core/Error.h"
+#include "flash/core/NumberText.h"
 #include "flash/core/Utf8.h"
 
 namespace flash {
@@ -17,21 +18,8 @@ bool isUnreserved(char16_t c) {
     return isAlnum(c) || std::u16string_view(u"-_.!~*'()").find(c) != std::u16string_view::npos;
 }
 
-int hexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
 URIError badUri(const char16_t* function) {
     return URIError(u"Error #1052: Invalid URI passed to " + std::u16string(function) + u" function.", 1052);
-}
-
-void putByte(std::u16string& out, unsigned b) {
-    out.push_back(u'%');
-    out.push_back(kHex[b >> 4]);
-    out.push_back(kHex[b & 15]);
 }
 
 std::u16string encode(std::u16string_view s, std::u16string_view keep, const char16_t* function) {
@@ -48,7 +36,7 @@ std::u16string encode(std::u16string_view s, std::u16string_view keep, const cha
         if (cp >= 0x10000) ++i;
         std::string bytes;
         appendUtf8(bytes, cp);
-        for (const char b : bytes) putByte(out, static_cast<unsigned char>(b));
+        for (const char b : bytes) appendPercentEscape(out, static_cast<unsigned char>(b));
     }
     return out;
 }
@@ -56,7 +44,7 @@ std::u16string encode(std::u16string_view s, std::u16string_view keep, const cha
 // The byte of the escape "%XX" at i, or -1.
 int escapedByte(std::u16string_view s, size_t i) {
     if (i + 2 >= s.size() || s[i] != u'%') return -1;
-    const int hi = hexValue(s[i + 1]), lo = hexValue(s[i + 2]);
+    const int hi = hexDigitValue(s[i + 1]), lo = hexDigitValue(s[i + 2]);
     return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
 }
 
@@ -101,6 +89,12 @@ std::u16string decode(std::u16string_view s, std::u16string_view keep, const cha
 
 }  // namespace
 
+void appendPercentEscape(std::u16string& out, unsigned char byte) {
+    out.push_back(u'%');
+    out.push_back(kHex[byte >> 4]);
+    out.push_back(kHex[byte & 15]);
+}
+
 std::u16string encodeURIComponent(std::u16string_view text) {
     return encode(text, u"", u"encodeURIComponent");
 }
@@ -124,7 +118,7 @@ std::u16string escape(std::u16string_view s) {
         if (isAlnum(c) || std::u16string_view(u"@-_.*+/").find(c) != std::u16string_view::npos) {
             out.push_back(c);
         } else if (c < 256) {
-            putByte(out, c);
+            appendPercentEscape(out, c);
         } else {
             out += u"%u";
             for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(c >> shift) & 15]);
@@ -142,7 +136,7 @@ std::u16string unescape(std::u16string_view s) {
                 int v = 0;
                 bool ok = true;
                 for (size_t k = 2; k < 6; ++k) {
-                    const int h = hexValue(s[i + k]);
+                    const int h = hexDigitValue(s[i + k]);
                     ok = ok && h >= 0;
                     v = v * 16 + (h < 0 ? 0 : h);
                 }

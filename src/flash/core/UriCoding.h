@@ -14,6 +14,9 @@ std::u16string encodeURI(std::u16string_view text);
 std::u16string decodeURIComponent(std::u16string_view text);
 std::u16string decodeURI(std::u16string_view text);
 
+// One byte as "%XX", upper-case hex digits.
+void appendPercentEscape(std::u16string& out, unsigned char byte);
+
 // %XX for units below 256, %uXXXX above; letters, digits and @-_.*+/ stay.
 std::u16string escape(std::u16string_view text);
 // Reads %XX and %uXXXX; anything that is not a whole escape stays as written.

@@ -1,38 +1,24 @@
 #include "flash/net/URLVariables.h"
 
 #include "flash/core/Error.h"
+#include "flash/core/NumberText.h"
 #include "flash/core/Registration.h"
+#include "flash/core/UriCoding.h"
 #include "flash/core/Utf8.h"
 
 namespace flash::net {
-namespace {
-
-int hexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 URLVariables::URLVariables(std::u16string source) {
     if (!source.empty()) decode(source);
 }
 
 std::u16string URLVariables::escape(std::u16string_view text) {
-    static constexpr char16_t digits[] = u"0123456789ABCDEF";
     std::u16string out;
     for (unsigned char c : toUtf8(text)) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
                            c == '_' || c == '.' || c == '~';
-        if (plain) {
-            out.push_back(c);
-        } else {
-            out.push_back(u'%');
-            out.push_back(digits[c >> 4]);
-            out.push_back(digits[c & 15]);
-        }
+        if (plain) out.push_back(c);
+        else appendPercentEscape(out, c);
     }
     return out;
 }
@@ -41,10 +27,12 @@ std::u16string URLVariables::unescape(std::u16string_view text) {
     std::string bytes;
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
+        const bool escaped =
+            c == u'%' && i + 2 < text.size() && hexDigitValue(text[i + 1]) >= 0 && hexDigitValue(text[i + 2]) >= 0;
         if (c == u'+') {
             bytes.push_back(' ');
-        } else if (c == u'%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            bytes.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+        } else if (escaped) {
+            bytes.push_back(static_cast<char>(hexDigitValue(text[i + 1]) * 16 + hexDigitValue(text[i + 2])));
             i += 2;
         } else {
             bytes += toUtf8(text.substr(i, 1));
