@@ -41,16 +41,14 @@ Text trimmedLeft(Text s) {
     return s.substr(i);
 }
 
-Text trimmedRight(Text s) {
-    size_t n = s.size();
-    while (n > 0 && isWhitespace(s[n - 1])) --n;
-    return s.substr(0, n);
-}
-
 Text withoutTrailing(Text s, bool (*test)(char16_t)) {
     size_t n = s.size();
     while (n > 0 && test(s[n - 1])) --n;
     return s.substr(0, n);
+}
+
+Text trimmedRight(Text s) {
+    return withoutTrailing(s, isWhitespace);
 }
 
 std::vector<Text> split(Text s, Text delim) {
