@@ -416,4 +416,23 @@ std::u16string toUpperCase(std::u16string_view text) {
     return out;
 }
 
+std::u16string asciiLowered(std::u16string_view text) {
+    std::u16string out(text);
+    for (auto& c : out) c = asciiLower(c);
+    return out;
+}
+
+std::u16string asciiUppered(std::u16string_view text) {
+    std::u16string out(text);
+    for (auto& c : out) c = asciiUpper(c);
+    return out;
+}
+
+bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+    return true;
+}
+
 }  // namespace flash

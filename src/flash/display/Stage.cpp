@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flash/core/CaseMapping.h"
 #include "flash/core/Registration.h"
 #include "flash/display/MovieClip.h"
 #include "flash/display/Sprite.h"
@@ -14,16 +15,6 @@
 
 namespace flash::display {
 namespace {
-
-char16_t lower(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
-
-bool sameIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-               return lower(x) == lower(y);
-           });
-}
 
 void collectClips(DisplayObject& o, std::vector<std::shared_ptr<MovieClip>>& out) {
     if (auto* clip = dynamic_cast<MovieClip*>(&o)) out.push_back(clip->sharedAs<MovieClip>());
@@ -134,7 +125,7 @@ geom::Affine Stage::stageToSurface() const {
 
 void Stage::setScaleMode(const std::u16string& v) {
     for (const char16_t* mode : {u"exactFit", u"noBorder", u"noScale", u"showAll"})
-        if (sameIgnoringCase(v, mode)) {
+        if (equalsIgnoringAsciiCase(v, mode)) {
             scaleMode_ = mode;
             return;
         }
@@ -144,7 +135,7 @@ void Stage::setScaleMode(const std::u16string& v) {
 void Stage::setAlign(const std::u16string& v) {
     bool t = false, b = false, l = false, r = false;
     for (char16_t c : v) {
-        c = lower(c);
+        c = asciiLower(c);
         t |= c == u't', b |= c == u'b', l |= c == u'l', r |= c == u'r';
     }
     align_.clear();
@@ -156,7 +147,7 @@ void Stage::setAlign(const std::u16string& v) {
 
 void Stage::setQuality(const std::u16string& v) {
     for (const char16_t* q : {u"LOW", u"MEDIUM", u"HIGH", u"BEST", u"8X8", u"8X8LINEAR", u"16X16", u"16X16LINEAR"})
-        if (sameIgnoringCase(v, q)) {
+        if (equalsIgnoringAsciiCase(v, q)) {
             quality_ = q;
             return;
         }
@@ -174,7 +165,7 @@ void Stage::setFrameRate(double fps) {
 void Stage::setDisplayState(const std::u16string& v) {
     const char16_t* accepted = nullptr;
     for (const char16_t* s : {u"normal", u"fullScreen", u"fullScreenInteractive"})
-        if (sameIgnoringCase(v, s)) accepted = s;
+        if (equalsIgnoringAsciiCase(v, s)) accepted = s;
     if (!accepted) throw errors::notAcceptedValue(u"displayState");
     if (displayState_ == accepted) return;
     displayState_ = accepted;

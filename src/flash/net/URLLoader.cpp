@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "flash/core/CaseMapping.h"
 #include "flash/core/Error.h"
 #include "flash/core/Player.h"
 #include "flash/core/Registration.h"
@@ -24,17 +25,16 @@ enum class Scheme { Http, Other, None };
 
 // RFC 3986: a scheme is a letter, then letters, digits, "+", "-" or ".", then ":".
 Scheme schemeOf(std::u16string_view url) {
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
     size_t i = 0;
     while (i < url.size()) {
-        const char16_t c = lower(url[i]);
+        const char16_t c = asciiLower(url[i]);
         const bool ok = (c >= u'a' && c <= u'z') || (i > 0 && ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'));
         if (!ok) break;
         ++i;
     }
     if (i == 0 || i >= url.size() || url[i] != u':') return Scheme::None;
     std::u16string scheme;
-    for (size_t k = 0; k < i; ++k) scheme.push_back(lower(url[k]));
+    for (size_t k = 0; k < i; ++k) scheme.push_back(asciiLower(url[k]));
     if ((scheme == u"http" || scheme == u"https") && url.substr(i, 3) == u"://") return Scheme::Http;
     return Scheme::Other;
 }

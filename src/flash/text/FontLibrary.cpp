@@ -7,17 +7,9 @@
 
 #include <cstdio>
 
+#include "flash/core/CaseMapping.h"
+
 namespace flash::text {
-namespace {
-
-std::u16string lowered(const std::u16string& s) {
-    std::u16string out = s;
-    for (auto& c : out)
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-    return out;
-}
-
-}  // namespace
 
 std::pair<uint32_t, double> FontFace::glyph(char32_t c, double size) const {
     auto it = glyphs.find(c);
@@ -49,7 +41,7 @@ const char* FontLibrary::directory() {
 }
 
 std::string FontLibrary::fileFor(const std::u16string& family, bool bold, bool italic) {
-    const std::u16string f = lowered(family);
+    const std::u16string f = asciiLowered(family);
     std::string base = "DejaVuSans";
     bool serif = false;
     if (f == u"dejavu serif" || f == u"_serif") base = "DejaVuSerif", serif = true;

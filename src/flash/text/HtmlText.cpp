@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flash/core/CaseMapping.h"
 #include "flash/core/NumberText.h"
 #include "flash/core/Utf8.h"
 
@@ -10,16 +11,6 @@ namespace flash::text {
 namespace {
 
 constexpr size_t kMaxDepth = 256;
-
-char16_t lower(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
-
-std::u16string lowered(std::u16string_view s) {
-    std::u16string out(s);
-    for (auto& c : out) c = lower(c);
-    return out;
-}
 
 bool isSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
@@ -45,7 +36,7 @@ std::u16string decodeEntities(std::u16string_view s) {
             out += s[i];
             continue;
         }
-        const std::u16string name = lowered(s.substr(i + 1, semi - i - 1));
+        const std::u16string name = asciiLowered(s.substr(i + 1, semi - i - 1));
         std::u16string decoded;
         if (name == u"lt") decoded = u"<";
         else if (name == u"gt") decoded = u">";
@@ -96,12 +87,12 @@ Tag parseTag(std::u16string_view body) {
     if (i < body.size() && body[i] == u'/') tag.closing = true, ++i;
     const size_t nameStart = i;
     while (i < body.size() && !isSpace(body[i]) && body[i] != u'/') ++i;
-    tag.name = lowered(body.substr(nameStart, i - nameStart));
+    tag.name = asciiLowered(body.substr(nameStart, i - nameStart));
     while (i < body.size()) {
         while (i < body.size() && (isSpace(body[i]) || body[i] == u'/')) ++i;
         const size_t keyStart = i;
         while (i < body.size() && !isSpace(body[i]) && body[i] != u'=') ++i;
-        std::u16string key = lowered(body.substr(keyStart, i - keyStart));
+        std::u16string key = asciiLowered(body.substr(keyStart, i - keyStart));
         while (i < body.size() && isSpace(body[i])) ++i;
         std::u16string value;
         if (i < body.size() && body[i] == u'=') {
@@ -163,7 +154,7 @@ public:
         if (!out_.text.empty() && out_.text.back() != u'\r') put(u'\r');
         pendingBreak_ = false;
         CharFormat f = current();
-        if (const auto* a = tag.attribute(u"align")) f.align = lowered(*a);
+        if (const auto* a = tag.attribute(u"align")) f.align = asciiLowered(*a);
         push(tag.name, f);
     }
     void closeParagraph() {
@@ -256,12 +247,6 @@ std::u16string escaped(std::u16string_view s) {
     return out;
 }
 
-std::u16string upper(std::u16string s) {
-    for (auto& c : s)
-        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-    return s;
-}
-
 std::u16string hexColor(uint32_t c) {
     static const char16_t digits[] = u"0123456789ABCDEF";
     std::u16string out = u"#";
@@ -298,7 +283,7 @@ std::u16string HtmlText::serialize(const std::u16string& text, const std::vector
         size_t end = text.find(u'\r', pos);
         if (end == std::u16string::npos) end = text.size();
         const CharFormat& pf = pos < formats.size() && formats[pos] ? *formats[pos] : fallback;
-        out += u"<P ALIGN=\"" + upper(pf.align) + u"\">";
+        out += u"<P ALIGN=\"" + asciiUppered(pf.align) + u"\">";
         size_t i = pos;
         while (i < end || (i == pos && i == end)) {
             const CharFormat& f = i < formats.size() && formats[i] ? *formats[i] : pf;
