@@ -18,4 +18,9 @@ inline const Edition& current() {
     return RunningPreloader::edition();
 }
 
+// The framework part of the running edition's profile.
+inline const FrameworkProfile& framework() {
+    return current().framework;
+}
+
 }  // namespace edition

@@ -15,10 +15,6 @@ using ui::core::Component;
 
 edition::PreloaderStatic<std::shared_ptr<ComponentGroupManager>> instance;
 
-const edition::FrameworkProfile& profile() {
-    return edition::current().framework;
-}
-
 template <class Table>
 auto findKey(Table& table, std::u16string_view key) {
     return std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == key; });
@@ -58,7 +54,7 @@ void ComponentGroupManager::addGroups(const std::u16string& key, const Component
 
 void ComponentGroupManager::addGroupsImp(const std::vector<std::u16string>& groupNames, const std::u16string& key,
                                          const ComponentPtr& window) {
-    const bool follow = profile().groupFollowsPooledWindows || !window->isAddToPool;
+    const bool follow = edition::framework().groupFollowsPooledWindows || !window->isAddToPool;
     for (const auto& name : groupNames) {
         auto group = findGroup(name);
         if (group) {
@@ -72,7 +68,7 @@ void ComponentGroupManager::addGroupsImp(const std::vector<std::u16string>& grou
                 member->dispatchEvent(conflict);
                 member->dispose();
             }
-            if (!profile().groupKeptAfterConflict) {
+            if (!edition::framework().groupKeptAfterConflict) {
                 group = std::make_shared<Table>();
                 std::find_if(_allGroups.begin(), _allGroups.end(), [&](const Group& g) { return g.name == name; })->members = group;
             }
@@ -140,7 +136,7 @@ void ComponentGroupManager::disposeAllOpenFrame() {
 }
 
 bool ComponentGroupManager::callableInEdition(std::u16string_view name) const {
-    return name != u"disposePool" || profile().groupHasDisposePool;
+    return name != u"disposePool" || edition::framework().groupHasDisposePool;
 }
 
 flash::Value ComponentGroupManager::callProperty(std::u16string_view name, std::span<const flash::Value> args) {

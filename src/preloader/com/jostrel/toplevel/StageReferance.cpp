@@ -40,10 +40,6 @@ const char16_t* const kEngineClass = u"com.morvane.game.Director";
 // A new preloader starts from a fresh state; handlers of an earlier one find theirs gone.
 edition::PreloaderStatic<std::shared_ptr<void>> holder;
 
-const edition::FrameworkProfile& profile() {
-    return edition::current().framework;
-}
-
 }  // namespace
 
 StageReferance::State& StageReferance::state() {
@@ -122,12 +118,12 @@ void StageReferance::removeEventListener(const std::u16string& type, EventDispat
 
 int32_t StageReferance::gameStageWidth() {
     const int32_t w = std::max(stageWidth(), GAME_MIN_WIDTH);
-    return profile().gameStageCapped ? std::min(w, GAME_CAP_WIDTH) : w;
+    return edition::framework().gameStageCapped ? std::min(w, GAME_CAP_WIDTH) : w;
 }
 
 int32_t StageReferance::gameStageHeight() {
     const int32_t h = std::max(stageHeight(), GAME_MIN_HEIGHT);
-    return profile().gameStageCapped ? std::min(h, GAME_CAP_HEIGHT) : h;
+    return edition::framework().gameStageCapped ? std::min(h, GAME_CAP_HEIGHT) : h;
 }
 
 double StageReferance::gameScaleX() {
@@ -213,7 +209,7 @@ void StageReferance::pollFrameEnd() {
 namespace {
 
 void requireDebugMembers(std::u16string_view member) {
-    edition::requireMember(profile().stageHasDebugAndMouseChildren, kClassName, member);
+    edition::requireMember(edition::framework().stageHasDebugAndMouseChildren, kClassName, member);
 }
 
 std::shared_ptr<flash::Function> listenerFunction(std::span<const flash::Value> args) {
@@ -230,7 +226,7 @@ const auto registration =
         .staticField(u"heightChange", &StageReferance::heightChange)
         .rawStaticMethod(u"setup",
                          [](std::span<const flash::Value> args) -> flash::Value {
-                             const size_t most = profile().stageHasDebugAndMouseChildren ? 2 : 1;
+                             const size_t most = edition::framework().stageHasDebugAndMouseChildren ? 2 : 1;
                              if (args.empty() || args.size() > most)
                                  throw flash::errors::argumentCount(u"setup", most, args.size());
                              StageReferance::setup(args[0].as<Stage>(), args.size() > 1 && args[1].toBoolean());

@@ -33,10 +33,6 @@ const char16_t* const kGrouplessText = u"该实例没有分配组，请重载gro
 edition::PreloaderStatic<std::shared_ptr<ComponentFactory>> instance;
 edition::PreloaderStatic<int32_t> nextId(1);
 
-const edition::FrameworkProfile& profile() {
-    return edition::current().framework;
-}
-
 }  // namespace
 
 ComponentFactory::ComponentFactory(Token) : preStylename(flash::null), model_(flash::create<ComponentModel>()) {
@@ -163,7 +159,7 @@ std::shared_ptr<flash::Object> ComponentFactory::createComponentGroupByStylename
     const std::u16string key(stylename);
     if (groups->hasInstanceClass(key)) {
         auto held = groups->getInstanceByKey(key);
-        if (!profile().groupRequestToggles) {
+        if (!edition::framework().groupRequestToggles) {
             held->dispose();
             return held;
         }
@@ -180,7 +176,7 @@ std::shared_ptr<flash::Object> ComponentFactory::createComponentGroupByStylename
     if (!window) throw flash::errors::coercionFailed(built->toString(), u"com.jostrel.ui.core::Component");
     if (window->groups().empty()) throw flash::Error(kGrouplessText);
     groups->addGroups(key, window);
-    if (profile().groupRequestToggles) preStylename = Value(key);
+    if (edition::framework().groupRequestToggles) preStylename = Value(key);
     return window;
 }
 
@@ -260,7 +256,7 @@ std::vector<Value> argList(std::span<const Value> args, size_t index) {
 }
 
 void requireByName(std::u16string_view member) {
-    edition::requireMember(profile().factoryHasInstancesByName, kClassName, member);
+    edition::requireMember(edition::framework().factoryHasInstancesByName, kClassName, member);
 }
 
 const auto registration =

@@ -26,10 +26,6 @@ namespace {
 
 const char16_t* const kClassName = u"com.jostrel.ui.ComponentModel";
 
-const edition::FrameworkProfile& profile() {
-    return edition::current().framework;
-}
-
 template <class Map>
 typename Map::mapped_type findIn(const Map& table, std::u16string_view key) {
     auto it = table.find(key);
@@ -58,7 +54,7 @@ void ComponentModel::addComponentSet(const Element& componentSet) {
 // Releasing editions keep a copy of each style element in a document of its own, so that the
 // handed-over tree can go; the others keep the elements inside the whole document.
 ComponentModel::Element ComponentModel::keep(const Element& element) const {
-    return profile().styleModelReleasesDocument ? element->copy() : element;
+    return edition::framework().styleModelReleasesDocument ? element->copy() : element;
 }
 
 // The element lists are held while they are walked: a list is owned by its shared pointer.
@@ -114,7 +110,7 @@ void ComponentModel::buildSet(const Element& found, Dictionary& record) {
 
 void ComponentModel::addUnique(flash::TextMap<Element>& table, const Element& element, Dictionary& record) {
     const std::u16string key = element->attribute(u"stylename");
-    if (table.contains(key)) throw flash::Error(profile().duplicateStyleText + key);
+    if (table.contains(key)) throw flash::Error(edition::framework().duplicateStyleText + key);
     table[key] = element;
     record.set(Value(key), Value(element));
 }
@@ -191,7 +187,8 @@ const auto registration =
         .method(u"deleteComponentConfig", &Model::deleteComponentConfig)
         .rawMethod(u"deleteConfig",
                    [](Model& model, std::span<const Value> args) -> Value {
-                       edition::requireMember(profile().styleModelHasDeleteConfig, kClassName, u"deleteConfig");
+                       edition::requireMember(edition::framework().styleModelHasDeleteConfig, kClassName,
+                                              u"deleteConfig");
                        if (args.size() != 1) throw flash::errors::argumentCount(u"deleteConfig", 1, args.size());
                        model.deleteConfig(args[0].toString());
                        return {};

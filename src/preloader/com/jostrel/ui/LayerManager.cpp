@@ -37,10 +37,6 @@ const char16_t* const kClassName = u"com.jostrel.ui.LayerManager";
 
 edition::PreloaderStatic<std::shared_ptr<LayerManager>> instance;
 
-const edition::FrameworkProfile& profile() {
-    return edition::current().framework;
-}
-
 // Positions go through the class's own setters: a component puts itself on whole pixels.
 void place(DisplayObject& view, double x, double y) {
     view.setProperty(u"x", x);
@@ -200,7 +196,7 @@ void LayerManager::addToLayer(const std::shared_ptr<DisplayObject>& source, int3
     }
     if (!layer) throw flash::errors::nullReference();
     layer->addTolayer(source, blockBackgound, containerType);
-    if (profile().layerHasAnimation && (isFrame(*source) || animation == SMALL_TO_BIG)) fadeIn(source);
+    if (edition::framework().layerHasAnimation && (isFrame(*source) || animation == SMALL_TO_BIG)) fadeIn(source);
 }
 
 void LayerManager::onSourceAddedToStage(Event& event) {
@@ -243,7 +239,7 @@ void LayerManager::addToSpecial(const std::shared_ptr<DisplayObject>& source, in
     if (direction == 0) source->setProperty(u"x", (gw - size.width) / 2 + offsetX);
     if (!layer) throw flash::errors::nullReference();
     layer->addTolayer(source, blockBackgound);
-    if (profile().specialFadesFrame && isFrame(*source)) fadeIn(source);
+    if (edition::framework().specialFadesFrame && isFrame(*source)) fadeIn(source);
 }
 
 void LayerManager::addTolayerRelated(const std::shared_ptr<DisplayObject>& source1,
@@ -262,12 +258,12 @@ void LayerManager::addTolayerRelated(const std::shared_ptr<DisplayObject>& sourc
 }
 
 std::shared_ptr<flash::geom::Point> LayerManager::checkedClickPos() const {
-    edition::requireMember(profile().layerHasClickPos, kClassName, u"clickPos");
+    edition::requireMember(edition::framework().layerHasClickPos, kClassName, u"clickPos");
     return clickPos;
 }
 
 void LayerManager::setCheckedClickPos(std::shared_ptr<flash::geom::Point> point) {
-    edition::requireMember(profile().layerHasClickPos, kClassName, u"clickPos");
+    edition::requireMember(edition::framework().layerHasClickPos, kClassName, u"clickPos");
     clickPos = std::move(point);
 }
 
@@ -311,9 +307,15 @@ const auto registration =
         .constant(u"BLCAK_BLOCKGOUND", Manager::BLCAK_BLOCKGOUND)
         .constant(u"ALPHA_BLOCKGOUND", Manager::ALPHA_BLOCKGOUND)
         .staticAccessor(u"SMALL_TO_BIG",
-                        +[] { return staticCode(profile().layerHasAnimation, u"SMALL_TO_BIG", Manager::SMALL_TO_BIG); })
+                        +[] {
+                            return staticCode(edition::framework().layerHasAnimation, u"SMALL_TO_BIG",
+                                              Manager::SMALL_TO_BIG);
+                        })
         .staticAccessor(u"EFFECT_MOVE",
-                        +[] { return staticCode(profile().layerHasEffectMove, u"EFFECT_MOVE", Manager::EFFECT_MOVE); })
+                        +[] {
+                            return staticCode(edition::framework().layerHasEffectMove, u"EFFECT_MOVE",
+                                              Manager::EFFECT_MOVE);
+                        })
         .staticAccessor(u"Instance", &Manager::Instance)
         .method(u"setup", &Manager::setup)
         .method(u"getLayerByType", &Manager::getLayerByType)
@@ -325,7 +327,7 @@ const auto registration =
         .getter(u"settingMap", &Manager::settingMap)
         .rawMethod(u"addToLayer",
                    [](Manager& m, std::span<const Value> a) -> Value {
-                       const size_t most = profile().layerHasAnimation ? 8 : 7;
+                       const size_t most = edition::framework().layerHasAnimation ? 8 : 7;
                        if (a.size() < 2 || a.size() > most) throw flash::errors::argumentCount(u"addToLayer", most, a.size());
                        auto arg = [&](size_t i) { return i < a.size() ? a[i] : Value(); };
                        m.addToLayer(viewArg(a, 0), arg(1).toInt32(), arg(2).toBoolean(), arg(3).toBoolean(),

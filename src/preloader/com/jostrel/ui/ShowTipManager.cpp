@@ -46,10 +46,6 @@ const char16_t* const kClassName = u"com.jostrel.ui.ShowTipManager";
 edition::PreloaderStatic<std::shared_ptr<ShowTipManager>> instance;
 edition::PreloaderStatic<bool> testSwitchHide(false);
 
-const edition::FrameworkProfile& profile() {
-    return edition::current().framework;
-}
-
 std::u16string text(flash::Object& o, std::u16string_view name) {
     return flash::fromValue<std::u16string>(o.getProperty(name));
 }
@@ -284,7 +280,7 @@ void ShowTipManager::showNormalTip(const std::shared_ptr<flash::Object>& target,
     double x = p->x + o.dx + counted(chosen->offsetX);
     double y = p->y + o.dy + counted(chosen->offsetY);
 
-    const auto rule = profile().wideTips;
+    const auto rule = edition::framework().wideTips;
     const bool centre = size.width > WIDE_TIP &&
                         (rule == edition::WideTipRule::CentreAlways ||
                          (rule == edition::WideTipRule::CentreExceptOneLineTip && tiped.tipStyle() != ONE_LINE_TIP_STYLE));
@@ -293,7 +289,7 @@ void ShowTipManager::showNormalTip(const std::shared_ptr<flash::Object>& target,
         x = (StageReferance::stageWidth() - size.width) * 0.5 - g->x;
         y = (StageReferance::stageHeight() - size.height) * 0.5 - g->y;
     }
-    if (profile().tipPositionsRounded) {
+    if (edition::framework().tipPositionsRounded) {
         x = std::floor(x + 0.5);
         y = std::floor(y + 0.5);
     }
@@ -365,7 +361,7 @@ void ShowTipManager::setup() {
 }
 
 void ShowTipManager::startLoader() {
-    if (profile().tipResourcesRequestedOnce) {
+    if (edition::framework().tipResourcesRequestedOnce) {
         if (loading_) return;
         loading_ = true;
     } else if (completions_ >= 2) {
@@ -432,7 +428,7 @@ const auto registration =
         .method(u"setup", &Manager::setup)
         .method(u"showTip", &Manager::showTip)
         .rawMethod(u"startLoader", [](Manager& m, std::span<const Value>) -> Value {
-            edition::requireMember(profile().tipStartLoaderPublic, kClassName, u"startLoader");
+            edition::requireMember(edition::framework().tipStartLoaderPublic, kClassName, u"startLoader");
             m.startLoader();
             return {};
         });

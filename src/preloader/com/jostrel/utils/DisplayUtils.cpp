@@ -48,10 +48,6 @@ bool isA(const flash::Object& object, std::u16string_view className) {
     return object.classInfo().isSubclassOf(className);
 }
 
-const edition::FrameworkProfile& profile() {
-    return edition::current().framework;
-}
-
 }  // namespace
 
 void DisplayUtils::setFrame(const std::shared_ptr<flash::Object>& display, int32_t frameIndex) {
@@ -77,7 +73,7 @@ void DisplayUtils::layoutDisplayWithInnerRect(const std::shared_ptr<DisplayObjec
     const flash::geom::Rect r = innerRect->innerRect(static_cast<int32_t>(width), static_cast<int32_t>(height));
     coms->setProperty(u"x", r.x);
     coms->setProperty(u"y", r.y);
-    const bool keepZero = profile().layoutKeepsZeroSize;
+    const bool keepZero = edition::framework().layoutKeepsZeroSize;
     if (r.width != 0 || !keepZero) coms->setProperty(u"width", r.width);
     if (r.height != 0 || !keepZero) coms->setProperty(u"height", r.height);
     if (component) coms->callProperty(u"commitChanges");
@@ -159,7 +155,7 @@ double DisplayUtils::getTextFieldMaxLineWidth(const std::u16string& value,
                 text.replace(at, t.size(), u"\n");
         }
     }
-    const bool capped = profile().maxLineWidthCapped;
+    const bool capped = edition::framework().maxLineWidthCapped;
     double widest = 0;
     size_t start = 0;
     while (true) {
@@ -271,7 +267,7 @@ const auto registration =
         .staticMethod(u"getPointFromObject", &DisplayUtils::getPointFromObject)
         .staticMethod(u"getHitArea", &DisplayUtils::getHitArea, 2)
         .staticAccessor(u"grayFilter", +[] {
-            edition::requireMember(profile().displayUtilsHasGrayFilter, kClassName, u"grayFilter");
+            edition::requireMember(edition::framework().displayUtilsHasGrayFilter, kClassName, u"grayFilter");
             return DisplayUtils::grayFilter();
         })
         .staticMethod(u"getVisibleSize", &DisplayUtils::getVisibleSize)
@@ -283,7 +279,8 @@ const auto registration =
         .staticMethod(u"setDisplayObjectNotEnable", &DisplayUtils::setDisplayObjectNotEnable)
         .rawStaticMethod(u"handleDisplay",
                          [](std::span<const Value> args) -> Value {
-                             edition::requireMember(profile().displayUtilsHasHandleDisplay, kClassName, u"handleDisplay");
+                             edition::requireMember(edition::framework().displayUtilsHasHandleDisplay, kClassName,
+                                                    u"handleDisplay");
                              if (args.empty()) throw flash::errors::argumentCount(u"handleDisplay", 1, 0);
                              DisplayUtils::handleDisplay(args[0].toBoolean(), args.subspan(1));
                              return {};

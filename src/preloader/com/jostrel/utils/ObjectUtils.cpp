@@ -247,10 +247,6 @@ bool isXmlName(std::u16string_view name) {
     return true;
 }
 
-const edition::FrameworkProfile& profile() {
-    return edition::current().framework;
-}
-
 }  // namespace
 
 void ObjectUtils::disposeObject(const Value& target) {
@@ -540,13 +536,13 @@ const auto registration =
         .staticMethod(u"stopAllSubClips", &O::stopAllSubClips)
         .rawStaticMethod(u"removeFromParent",
                          [](std::span<const Value> a) {
-                             requireMember(profile().objectUtilsHasRemoveFromParent, u"removeFromParent");
+                             requireMember(edition::framework().objectUtilsHasRemoveFromParent, u"removeFromParent");
                              O::removeFromParent(a.empty() ? nullptr : flash::fromValue<O::DisplayPtr>(a[0]));
                              return Value();
                          })
         .rawStaticMethod(u"disposeSelf",
                          [](std::span<const Value> a) {
-                             requireMember(profile().objectUtilsHasDisposeSelf, u"disposeSelf");
+                             requireMember(edition::framework().objectUtilsHasDisposeSelf, u"disposeSelf");
                              O::disposeSelf(a.empty() ? Value() : a[0]);
                              return Value();
                          })

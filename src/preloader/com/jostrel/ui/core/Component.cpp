@@ -13,10 +13,6 @@
 namespace com::jostrel::ui::core {
 namespace {
 
-const edition::FrameworkProfile& profile() {
-    return edition::current().framework;
-}
-
 const std::u16string kTipKeys[] = {Component::P_tipDirction, Component::P_tipGap, Component::P_tipStyle,
                                    Component::P_tipData};
 
@@ -68,7 +64,7 @@ std::shared_ptr<flash::geom::Point> Component::getMousePosition() {
 
 void Component::invalidate() {
     if (_changeCount > 0) return;
-    if (isDie && profile().componentInvalidateTestsDie) return;
+    if (isDie && edition::framework().componentInvalidateTestsDie) return;
     _changeCount = 0;
     draw();
 }
@@ -100,7 +96,7 @@ void Component::draw() {
     auto keep = sharedAs<Component>();  // a listener may drop the last reference
     onProppertiesUpdate();
     addChildren();
-    if (profile().componentHasTopChildren) addTopChildren();
+    if (edition::framework().componentHasTopChildren) addTopChildren();
     // The set current now: a redraw nested in the update step has replaced the outer one.
     events::ComponentEvent changed(events::ComponentEvent::PROPERTIES_CHANGED, _changedPropeties);
     dispatchEvent(changed);
@@ -220,7 +216,7 @@ void Component::dispose() {
 }
 
 bool Component::absentInEdition(std::u16string_view name) const {
-    const auto& f = profile();
+    const auto& f = edition::framework();
     return (!f.componentHasDisabled && name == u"disabled") || (!f.componentHasRemoveFromParent && name == u"removeFromParent");
 }
 
