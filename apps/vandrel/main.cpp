@@ -5,7 +5,8 @@
 // The storage directory is $XDG_DATA_HOME/vandrel (~/.local/share/vandrel) unless moved. The
 // desktop login extension signs in with VANDREL_TEST_USER and VANDREL_TEST_PASSWORD.
 // --demo starts the stand-in game server on the build's loopback port, answers the platform
-// picker by itself, prints the host log and ends once the edition movie has loaded its modules.
+// picker by itself, prints the host log and ends once the edition movie has loaded its modules and
+// the host has traced the game client's ready start-up.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "flash/filesystem/File.h"
 #include "flash/net/SharedObject.h"
 #include "gameserver/GameServer.h"
+#include "host/DisplayControl.h"
 #include "host/Main.h"
 #include "host/SwfFixer.h"
 #include "standin/app/AppShell.h"
@@ -50,6 +52,17 @@ std::string randomText() {
     return "demo" + std::to_string(rd());
 }
 
+// A file that the build wrote for the stand-in server; empty when missing.
+std::string serverFile(const std::string& name) {
+    std::FILE* f = std::fopen((std::string(VANDREL_SERVER_DIR) + "/s1/" + name).c_str(), "rb");
+    std::string bytes;
+    if (!f) return bytes;
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    std::fclose(f);
+    return bytes;
+}
+
 // The demo's server: one platform per edition, each serving a preloader of that edition's size.
 std::unique_ptr<gameserver::GameServer> demoServer(const standin::TestAccount& account) {
     gameserver::ServerConfig config;
@@ -62,17 +75,11 @@ std::unique_ptr<gameserver::GameServer> demoServer(const standin::TestAccount& a
         config.platforms[row].preloaderSize = std::stoull(size);
     auto server = std::make_unique<gameserver::GameServer>(config);
     server->start();
-    // Every platform's game directory serves the stand-in code module.
-    for (const auto& p : config.platforms)
-        server->putFile("/" + p.id + "/s1/module.swf", [] {
-            std::FILE* f = std::fopen(VANDREL_SERVER_DIR "/s1/module.swf", "rb");
-            std::string bytes;
-            if (!f) return bytes;
-            char buf[65536];
-            for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-            std::fclose(f);
-            return bytes;
-        }());
+    // Every platform's game directory serves the stand-in code module and game client module.
+    for (const char* file : {"module.swf", "2.png"}) {
+        const std::string bytes = serverFile(file);
+        for (const auto& p : config.platforms) server->putFile("/" + p.id + "/s1/" + file, bytes);
+    }
     return server;
 }
 
@@ -139,8 +146,10 @@ int main(int argc, char** argv) {
         player.run();
         return 0;
     }
-    // The demo prints the host log as it grows and ends once the edition's modules have loaded.
+    // The demo prints the host log as it grows and ends once the edition's modules have loaded and
+    // the game client is ready.
     size_t printed = 0;
+    double readyAt = -1;
     const auto hostLog = [&shell]() -> const host::HostLog* {
         auto main = std::dynamic_pointer_cast<host::Main>(shell.host());
         return main ? &main->lines() : nullptr;
@@ -150,12 +159,19 @@ int main(int argc, char** argv) {
             for (; printed < log->lines().size(); ++printed) std::printf("%s\n", flash::toUtf8(log->lines()[printed]).c_str());
             std::fflush(stdout);
         }
-        return standin::EditionRecord::last().moduleCalls.size() >= 2;
+        // Done once the modules have loaded and the host has traced the ready client once.
+        const auto& record = standin::EditionRecord::last();
+        if (record.moduleCalls.size() < 2 || !record.clientReady()) return false;
+        if (readyAt < 0) readyAt = player.timeMs();
+        return player.timeMs() >= readyAt + host::DisplayControl::ENFORCE_EVERY_MS;
     }, seconds * 1000);
     const auto& record = standin::EditionRecord::last();
     std::printf("edition %s started with %zu movie parameters; module loads:", flash::toUtf8(record.edition).c_str(),
                 record.parameters.size());
     for (const auto& call : record.moduleCalls) std::printf(" %s", flash::toUtf8(call.operation).c_str());
+    std::printf("; game client:");
+    for (const auto& step : record.client) std::printf(" %s", flash::toUtf8(step).c_str());
+    for (const auto& problem : record.problems) std::printf("\nproblem: %s", flash::toUtf8(problem).c_str());
     std::printf("\n");
     server->stop();
     return done ? 0 : 1;

@@ -64,7 +64,8 @@ protected:
         server->start();
         for (size_t i = 0; i < config.platforms.size(); ++i) {
             host::Main::PLATFORMS[i].address = flash::fromUtf8(server->loginPageAddress(config.platforms[i].id));
-            server->putFile("/" + config.platforms[i].id + "/s1/module.swf", readFile(kBuild / "server" / "s1" / "module.swf"));
+            for (const char* file : {"module.swf", "2.png"})
+                server->putFile("/" + config.platforms[i].id + "/s1/" + file, readFile(kBuild / "server" / "s1" / file));
         }
     }
     ~HostMenuRoad() override {

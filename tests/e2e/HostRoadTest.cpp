@@ -1,8 +1,10 @@
 // The host's road end to end: the app starts, the picker opens, a platform is chosen, the desktop
 // extension signs in at the stand-in server, the probe picks the edition, the edition movie runs
-// with its movie parameters and its module loads go through __lofix and loadByteZ.
+// with its movie parameters and its module loads go through __lofix and loadByteZ; the game client
+// module loads into the game's domain, where the host keeps the world map in 2D and traces its start-up.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -16,6 +18,7 @@
 #include "flash/net/SharedObject.h"
 #include "gameserver/GameServer.h"
 #include "flash/display/Loader.h"
+#include "host/DisplayControl.h"
 #include "host/Main.h"
 #include "host/SwfFixer.h"
 #include "standin/app/AppShell.h"
@@ -28,7 +31,7 @@
 namespace {
 
 const std::filesystem::path kInstall = std::filesystem::path(VANDREL_BINARY_DIR) / "apps" / "vandrel" / "install";
-const std::filesystem::path kModule = std::filesystem::path(VANDREL_BINARY_DIR) / "apps" / "vandrel" / "server" / "s1" / "module.swf";
+const std::filesystem::path kServerFiles = std::filesystem::path(VANDREL_BINARY_DIR) / "apps" / "vandrel" / "server" / "s1";
 
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -75,7 +78,8 @@ protected:
         server->start();
         for (size_t i = 0; i < config.platforms.size(); ++i) {
             host::Main::PLATFORMS[i].address = flash::fromUtf8(server->loginPageAddress(config.platforms[i].id));
-            server->putFile("/" + config.platforms[i].id + "/s1/module.swf", readFile(kModule));
+            for (const char* file : {"module.swf", "2.png"})
+                server->putFile("/" + config.platforms[i].id + "/s1/" + file, readFile(kServerFiles / file));
         }
     }
     std::shared_ptr<host::Main> main() const { return std::dynamic_pointer_cast<host::Main>(shell.host()); }
@@ -101,8 +105,16 @@ protected:
         out += "edition: " + flash::toUtf8(standin::EditionRecord::last().edition) + "\n";
         for (const auto& [n, v] : standin::EditionRecord::last().parameters) out += flash::toUtf8(n + u"=" + v) + "\n";
         for (const auto& p : standin::EditionRecord::last().problems) out += "problem: " + flash::toUtf8(p) + "\n";
+        for (const auto& c : standin::EditionRecord::last().client) out += "client: " + flash::toUtf8(c) + "\n";
         for (const auto& c : standin::EditionRecord::last().moduleCalls)
             out += "call: " + flash::toUtf8(c.operation) + (c.domain ? " (loaded)" : "") + "\n";
+        return out;
+    }
+    // The host's log lines that begin so, without their time stamps.
+    std::vector<std::u16string> linesStarting(const std::u16string& start) const {
+        std::vector<std::u16string> out;
+        for (const auto& l : main()->lines().lines())
+            if (l.size() >= 9 && l.compare(9, start.size(), start) == 0) out.push_back(l.substr(9));
         return out;
     }
     bool modulesLoaded() const {
@@ -223,4 +235,45 @@ TEST_F(HostRoad, ARestartInTheSameProcessKeepsTheSettings) {
     ASSERT_TRUE(player.runUntil([&] { return shell.starts() == 2 && main() && main() != first && main()->menuMode() == u"platform"; }, 10000));
     EXPECT_EQ(main()->platformIdx(), 3);
     EXPECT_EQ(env.shown.back().items[3], u"Vandrel Ascend - Türkçe  ✓ (última usada)");
+}
+
+TEST_F(HostRoad, TheClientLoadsIntoTheGameDomainWhereTheHostKeepsTheMapIn2DAndTracesItsStartUp) {
+    startServer(gameserver::defaultPlatforms());
+    standin::LoginEnvironment::instance().listAnswers = {0};
+    ASSERT_TRUE(shell.start());
+    ASSERT_TRUE(player.runUntil([&] { return standin::EditionRecord::last().clientDomain != nullptr; }, 30000)) << dump();
+    const auto& record = standin::EditionRecord::last();
+    ASSERT_TRUE(host::SwfFixer::gameDomain);
+    EXPECT_EQ(record.clientDomain, host::SwfFixer::gameDomain) << "the game's own domain, not a child of it";
+
+    // The trace runs on the host's 2000 ms timer and logs a text only when it changed, until the
+    // client's core is ready.
+    const std::u16string trace = u"inicialização do jogo: ";
+    const std::u16string ready = trace + u"etapa 5 totalPro=100 subPro=1 subProName=scene";
+    std::vector<std::pair<double, std::u16string>> traced;
+    while (traced.empty() || traced.back().second != ready) {
+        ASSERT_LT(traced.size(), 6u) << dump();
+        ASSERT_TRUE(player.runUntil([&] { return linesStarting(trace).size() > traced.size(); }, 10000)) << dump();
+        traced.emplace_back(player.timeMs(), linesStarting(trace).back());
+    }
+    ASSERT_GE(traced.size(), 2u) << dump();
+    for (size_t i = 1; i < traced.size(); ++i) {
+        const double apart = traced[i].first - traced[i - 1].first;
+        EXPECT_GT(apart, 0);
+        EXPECT_EQ(std::fmod(apart, host::DisplayControl::ENFORCE_EVERY_MS), 0) << apart;
+        // "etapa N ...": the step only goes up.
+        EXPECT_LT(traced[i - 1].second.substr(trace.size() + 6, 1), traced[i].second.substr(trace.size() + 6, 1));
+    }
+    EXPECT_EQ(record.client, (std::vector<std::u16string>{u"started", u"coreUILoadComplete", u"coreSetupLoadComplete"}));
+
+    // The world map: forced to 2D once the class is there, logged once, and forced again on the
+    // next frame when the client turns it back.
+    const auto versionSwitch = host::SwfFixer::gameDomain->getDefinition(u"kavor.datas.VersionSwitch");
+    EXPECT_FALSE(versionSwitch->getProperty(u"OUTCITY_3D").toBoolean());
+    versionSwitch->setProperty(u"OUTCITY_3D", flash::Value(true));
+    const uint64_t frame = player.frameCount();
+    ASSERT_TRUE(player.runUntil([&] { return player.frameCount() > frame; }, 1000));
+    EXPECT_FALSE(versionSwitch->getProperty(u"OUTCITY_3D").toBoolean());
+    EXPECT_EQ(linesStarting(u"mapa do mundo: terreno em modo 2D").size(), 1u);
+    EXPECT_TRUE(record.problems.empty()) << dump();
 }

@@ -1,6 +1,14 @@
 #include "standin/edition/EditionRecord.h"
 
+#include <algorithm>
+
+#include "standin/edition/EditionMovie.h"
+
 namespace standin {
+
+bool EditionRecord::clientReady() const {
+    return std::find(client.begin(), client.end(), EditionMovie::CORE_READY) != client.end();
+}
 
 EditionRecord& EditionRecord::last() {
     static EditionRecord record;
