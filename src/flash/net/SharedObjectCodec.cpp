@@ -180,6 +180,8 @@ public:
         const uint32_t n = count();
         for (uint32_t i = 0; i < n; ++i) {
             std::u16string name = text();
+            // We never write a name twice; a repeat would orphan what it replaces, cycles and all.
+            if (o->findDynamic(name)) throw Damaged{};
             o->setDynamic(name, value(depth + 1));
         }
         return o;

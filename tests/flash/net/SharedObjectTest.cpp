@@ -168,8 +168,13 @@ TEST_F(SharedObjectTest, ADamagedFileReadsAsAnEmptyStore) {
 
     std::string hugeCount = good.substr(0, 6);
     hugeCount += std::string("\xFF\xFF\xFF\x7F", 4);
+    // {o: {r: <itself>}, o: 1}: the second "o" would leave the first one's cycle unreachable.
+    const std::string repeatedName("VSOL\x01\x08\x02\0\0\0\x01\0\0\0o\x08\x01\0\0\0\x01\0\0\0r\x0b\x01\0\0\0"
+                                   "\x01\0\0\0o\x04\x01\0\0\0",
+                                   40);
     for (const std::string& bytes : {std::string(), std::string("garbage that is not a store"),
-                                     good.substr(0, good.size() - 3), good + "tail", "XSOL" + good.substr(4), hugeCount}) {
+                                     good.substr(0, good.size() - 3), good + "tail", "XSOL" + good.substr(4), hugeCount,
+                                     repeatedName}) {
         {
             std::ofstream out(solFile("bad.sol"), std::ios::binary | std::ios::trunc);
             out << bytes;
