@@ -23,9 +23,7 @@ void breakCycles(const std::shared_ptr<flash::Object>& root) {
             if (auto child = v.toObject(); child && seen.insert(child.get()).second) todo.push_back(child);
     }
     for (auto& o : all) {
-        std::vector<std::u16string> names;
-        for (const auto& [name, v] : o->dynamicProperties()) names.push_back(name);
-        for (const auto& n : names) o->deleteProperty(n);
+        o->clearDynamic();
         if (auto* a = dynamic_cast<flash::Array*>(o.get())) a->items().clear();
     }
 }

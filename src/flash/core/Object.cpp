@@ -176,6 +176,11 @@ void Object::setDynamic(std::u16string_view name, const Value& value) {
     dynamic_->set(name, value);
 }
 
+void Object::clearDynamic() {
+    // The values may own objects whose destruction looks back here: the table is gone first.
+    auto doomed = std::move(dynamic_);
+}
+
 Value Object::valueOf() {
     return Value(toString());
 }

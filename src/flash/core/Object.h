@@ -39,6 +39,8 @@ public:
     const std::vector<DynamicEntry>& dynamicProperties() const;
     const Value* findDynamic(std::u16string_view name) const;
     void setDynamic(std::u16string_view name, const Value& value);
+    // Drops every dynamic property at once (one by one, each removal would cost the whole table).
+    void clearDynamic();
 
     virtual Value valueOf();
     // "[object ClassName]" with the short class name, as the runtime prints objects.

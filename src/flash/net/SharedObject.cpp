@@ -163,9 +163,7 @@ std::u16string SharedObject::flush(int32_t minDiskSpace) {
 }
 
 void SharedObject::clear() {
-    std::vector<std::u16string> names;
-    for (const auto& [name, value] : data_->dynamicProperties()) names.push_back(name);
-    for (const auto& name : names) data_->deleteProperty(name);
+    data_->clearDynamic();
     std::error_code ec;
     fs::remove(file_, ec);
 }

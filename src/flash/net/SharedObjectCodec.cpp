@@ -191,9 +191,7 @@ public:
     // everything read so far, so that it is freed.
     void discard() {
         for (auto& o : objects_) {
-            std::vector<std::u16string> names;
-            for (const auto& [name, v] : o->dynamicProperties()) names.push_back(name);
-            for (const auto& n : names) o->deleteProperty(n);
+            o->clearDynamic();
             if (auto* a = dynamic_cast<Array*>(o.get())) a->items().clear();
         }
         objects_.clear();

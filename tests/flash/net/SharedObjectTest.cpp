@@ -187,3 +187,23 @@ TEST_F(SharedObjectTest, ADamagedFileReadsAsAnEmptyStore) {
     EXPECT_EQ(decoded->findDynamic(u"self")->objectPtr(), decoded.get());
     decoded->deleteProperty(u"self");  // break the cycle
 }
+
+// A large record cut short is undone in one pass per object, not one pass per property.
+TEST_F(SharedObjectTest, ALargeDamagedRecordIsDroppedWhole) {
+    constexpr uint32_t kCount = 200000;
+    std::string bytes("VSOL\x01\x08", 6);
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    u32(kCount);
+    for (uint32_t k = 0; k < kCount; ++k) {
+        const std::string name = "p" + std::to_string(k);
+        u32(static_cast<uint32_t>(name.size()));
+        bytes += name;
+        bytes.push_back('\x04');  // an int
+        u32(k);
+    }
+    bytes.pop_back();
+    const std::span data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_FALSE(flash::net::SharedObjectCodec::decode(data));
+}
