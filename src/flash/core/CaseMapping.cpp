@@ -392,40 +392,38 @@ char16_t mapUnit(const CaseRange (&table)[N], char16_t c) {
     return static_cast<char16_t>(c + r.delta);
 }
 
+// The text with every unit mapped.
+template <char16_t (*Map)(char16_t)>
+std::u16string mapped(std::u16string_view text) {
+    std::u16string out(text);
+    for (auto& c : out) c = Map(c);
+    return out;
+}
+
 }  // namespace
 
 char16_t toLowerUnit(char16_t c) {
-    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-    return mapUnit(kLower, c);
+    return c < 0x80 ? asciiLower(c) : mapUnit(kLower, c);
 }
 
 char16_t toUpperUnit(char16_t c) {
-    if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
-    return mapUnit(kUpper, c);
+    return c < 0x80 ? asciiUpper(c) : mapUnit(kUpper, c);
 }
 
 std::u16string toLowerCase(std::u16string_view text) {
-    std::u16string out(text);
-    for (auto& c : out) c = toLowerUnit(c);
-    return out;
+    return mapped<toLowerUnit>(text);
 }
 
 std::u16string toUpperCase(std::u16string_view text) {
-    std::u16string out(text);
-    for (auto& c : out) c = toUpperUnit(c);
-    return out;
+    return mapped<toUpperUnit>(text);
 }
 
 std::u16string asciiLowered(std::u16string_view text) {
-    std::u16string out(text);
-    for (auto& c : out) c = asciiLower(c);
-    return out;
+    return mapped<asciiLower>(text);
 }
 
 std::u16string asciiUppered(std::u16string_view text) {
-    std::u16string out(text);
-    for (auto& c : out) c = asciiUpper(c);
-    return out;
+    return mapped<asciiUpper>(text);
 }
 
 bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
