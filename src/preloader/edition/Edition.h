@@ -2,15 +2,16 @@
 #pragma once
 #include <string>
 
+#include "edition/ControlsProfile.h"
+#include "edition/EditionId.h"
 #include "edition/FrameworkProfile.h"
+#include "edition/LauncherProfile.h"
+#include "edition/LoaderProfile.h"
+#include "edition/LoadingProfile.h"
+#include "edition/RegisterProfile.h"
+#include "edition/TextProfile.h"
 
 namespace edition {
-
-enum class EditionId { PortugueseA, TurkishA, EnglishA, PortugueseB, EnglishB, EnglishB2 };
-
-// Lineage A: md5 version tables, names library, one-page creation; lineage B: version list,
-// ZIP configuration pack, two-step creation.
-enum class Lineage { A, B };
 
 struct Edition {
     EditionId id = EditionId::PortugueseA;
@@ -18,7 +19,14 @@ struct Edition {
     Lineage lineage = Lineage::A;
     std::u16string language;  // "pt", "tr" or "en"
 
+    // One record per subsystem; each is filled in its own file.
     FrameworkProfile framework;
+    LoaderProfile loader;
+    ControlsProfile controls;
+    TextProfile texts;
+    LoadingProfile loading;
+    LauncherProfile launcher;
+    RegisterProfile registration;
 };
 
 }  // namespace edition

@@ -9,6 +9,12 @@ Edition make(EditionId id, std::u16string code, Lineage lineage, std::u16string 
     e.code = std::move(code);
     e.lineage = lineage;
     e.language = std::move(language);
+    e.loader = LoaderProfile::of(id);
+    e.controls = ControlsProfile::of(id);
+    e.texts = TextProfile::of(id);
+    e.loading = LoadingProfile::of(id);
+    e.launcher = LauncherProfile::of(id);
+    e.registration = RegisterProfile::of(id);
     return e;
 }
 

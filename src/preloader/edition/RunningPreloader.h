@@ -23,4 +23,27 @@ inline const FrameworkProfile& framework() {
     return current().framework;
 }
 
+// The other subsystems' parts of the running edition's profile.
+inline const LoaderProfile& loader() {
+    return current().loader;
+}
+inline const ControlsProfile& controls() {
+    return current().controls;
+}
+inline const TextProfile& texts() {
+    return current().texts;
+}
+inline const LoadingProfile& loading() {
+    return current().loading;
+}
+inline const LauncherProfile& launcher() {
+    return current().launcher;
+}
+inline const RegisterProfile& registration() {
+    return current().registration;
+}
+inline bool lineageA() {
+    return current().lineage == Lineage::A;
+}
+
 }  // namespace edition

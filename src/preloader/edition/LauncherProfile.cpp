@@ -1,0 +1,11 @@
+#include "edition/LauncherProfile.h"
+
+namespace edition {
+
+LauncherProfile LauncherProfile::of(EditionId id) {
+    LauncherProfile p;
+    (void)id;
+    return p;
+}
+
+}  // namespace edition
