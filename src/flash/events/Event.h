@@ -90,6 +90,8 @@ private:
     EventPhase phase_ = EventPhase::None;
     EventDispatcher* target_ = nullptr;
     EventDispatcher* currentTarget_ = nullptr;
+    // The dispatcher's number for the type, found on the first dispatch (0: not looked up yet).
+    uint32_t typeNumber_ = 0;
 };
 
 }  // namespace flash::events

@@ -93,8 +93,10 @@ public:
 
 private:
     struct Entry;
+    struct ListenerList;
     struct ListenerSet;
     struct Lists;
+    class Pins;
 
     template <class C, class M>
     static Key memberKey(C* owner, M member) {
@@ -135,10 +137,16 @@ private:
     void add(const std::u16string& type, const Key& key, Handler fn, bool capture, int priority, bool weak,
              std::weak_ptr<void> life, Object* ownerObject);
     void remove(const std::u16string& type, const Key& key, bool capture);
-    void invoke(Event& event, bool capture);
-    ListenerSet* find(const std::u16string& type, bool capture) const;
+    bool runFlow(Event& event, uint32_t type);
+    void invoke(Event& event, uint32_t type, bool capture);
+    ListenerSet* find(uint32_t type, bool capture) const;
+    bool listensTo(uint32_t type) const;
+    void dropAll();
+    // A strong reference to this dispatcher when a shared_ptr owns it, for holding it through a dispatch.
+    std::shared_ptr<Object> pin();
 
     std::unique_ptr<Lists> lists_;
+    bool owned_ = false;
 };
 
 }  // namespace flash::events
