@@ -1,6 +1,8 @@
 #include "flash/events/EventDispatcher.h"
 
 #include <algorithm>
+#include <deque>
+#include <new>
 #include <unordered_set>
 
 #include "flash/core/Function.h"
@@ -32,6 +34,10 @@ struct KeyHash {
 
 // Event types by number, so that listener lists compare numbers, with a count of the listeners
 // of each type across all dispatchers: a type that nobody listens for costs one look-up.
+constexpr uint32_t kBroadcastTypes = 6;
+const char16_t* const kBroadcastNames[kBroadcastTypes] = {u"enterFrame", u"exitFrame", u"frameConstructed",
+                                                          u"render",     u"activate",  u"deactivate"};
+
 class TypeTable {
 public:
     static TypeTable& instance() {
@@ -39,60 +45,87 @@ public:
         return table;
     }
 
+    // Word by word where the character-wise compare of 16-bit texts goes unit by unit.
+    static bool sameText(const std::u16string& a, const std::u16string& b) {
+        if (a.size() != b.size()) return false;
+        const auto* p = reinterpret_cast<const char*>(a.data());
+        const auto* q = reinterpret_cast<const char*>(b.data());
+        const size_t bytes = a.size() * sizeof(char16_t);
+        size_t i = 0;
+        for (uint64_t x, y; i + 8 <= bytes; i += 8) {
+            std::memcpy(&x, p + i, 8), std::memcpy(&y, q + i, 8);
+            if (x != y) return false;
+        }
+        for (uint16_t x, y; i < bytes; i += 2) {
+            std::memcpy(&x, p + i, 2), std::memcpy(&y, q + i, 2);
+            if (x != y) return false;
+        }
+        return true;
+    }
+
     // 0 for a type that no listener was ever added for.
     uint32_t find(const std::u16string& type) const {
         const size_t mask = slots_.size() - 1;
-        for (size_t i = hashOf(type) & mask;; i = (i + 1) & mask) {
+        for (size_t i = slotOf(type);; i = (i + 1) & mask) {
             const uint32_t n = slots_[i];
             if (n == 0) return 0;
-            if (names_[n] == type) return n;
+            if (sameText(names_[n], type)) return n;
         }
     }
-    uint32_t intern(const std::u16string& type) {
+    uint32_t intern(const std::u16string& type, uint64_t bit) {
         if (const uint32_t n = find(type)) return n;
-        if ((names_.size() + 1) * 2 > slots_.size()) grow();
+        if ((names_.size() + 1) * 4 > slots_.size()) grow();
         const auto n = static_cast<uint32_t>(names_.size());
         names_.push_back(type);
         counts_.push_back(0);
+        bits_.push_back(bit);
+        uint8_t broadcast = 0;
+        for (uint8_t i = 0; i < kBroadcastTypes && !broadcast; ++i)
+            if (type == kBroadcastNames[i]) broadcast = i + 1;
+        broadcasts_.push_back(broadcast);
         place(n);
         return n;
     }
+    // Lives as long as the process: listener lists point at it.
+    const std::u16string& name(uint32_t n) const { return names_[n]; }
+    uint64_t bitOf(uint32_t n) const { return bits_[n]; }
+    // 1 to 6 for the broadcast types, in the order of kBroadcastNames; 0 for the others.
+    uint32_t broadcastOf(uint32_t n) const { return broadcasts_[n]; }
     uint64_t& listeners(uint32_t n) { return counts_[n]; }
     bool anyListener(uint32_t n) const { return n != 0 && counts_[n] != 0; }
 
 private:
-    TypeTable() : names_(1), counts_(1), slots_(64, 0) {
-        // The broadcast types take the numbers 1 to 6, in this order.
-        for (const char16_t* t : {u"enterFrame", u"exitFrame", u"frameConstructed", u"render", u"activate", u"deactivate"})
-            intern(t);
-    }
-    static size_t hashOf(const std::u16string& s) {
-        uint64_t h = 0xCBF29CE484222325ULL ^ s.size();
-        for (char16_t c : s) h = (h ^ c) * 0x100000001B3ULL;
-        return static_cast<size_t>(h ^ (h >> 32));
+    static constexpr int kFirstSlotBits = 7;
+
+    TypeTable() : names_(1), counts_(1), bits_(1), broadcasts_(1), slots_(size_t{1} << kFirstSlotBits, 0) {}
+    // From the length and four units (first, second, middle, last), by the top bits of one
+    // multiplication. Single units are read, since the text was usually copied into a fresh event
+    // just before.
+    size_t slotOf(const std::u16string& s) const {
+        const size_t n = s.size();
+        const uint64_t units =
+            n == 0 ? 0 : uint64_t{s[0]} | uint64_t{s[n > 1]} << 16 | uint64_t{s[n / 2]} << 32 | uint64_t{s[n - 1]} << 48;
+        return static_cast<size_t>(((units ^ n) * 0x9E3779B97F4A7C15ULL) >> (64 - slotBits_));
     }
     void place(uint32_t n) {
         const size_t mask = slots_.size() - 1;
-        size_t i = hashOf(names_[n]) & mask;
+        size_t i = slotOf(names_[n]);
         while (slots_[i] != 0) i = (i + 1) & mask;
         slots_[i] = n;
     }
     void grow() {
         slots_.assign(slots_.size() * 2, 0);
+        ++slotBits_;
         for (uint32_t n = 1; n < names_.size(); ++n) place(n);
     }
 
-    std::vector<std::u16string> names_;  // [0] unused: 0 means "none"
+    std::deque<std::u16string> names_;  // [0] unused: 0 means "none"
     std::vector<uint64_t> counts_;
+    std::vector<uint64_t> bits_;
+    std::vector<uint8_t> broadcasts_;
     std::vector<uint32_t> slots_;
+    int slotBits_ = kFirstSlotBits;
 };
-
-constexpr uint32_t kBroadcastTypes = 6;
-
-uint32_t typeNumberOf(Event& event, uint32_t& cached) {
-    if (cached == 0) cached = TypeTable::instance().find(event.type());
-    return cached;
-}
 
 struct BroadcastEntry {
     std::weak_ptr<void> life;
@@ -167,6 +200,7 @@ struct EventDispatcher::ListenerList {
 
 struct EventDispatcher::ListenerSet {
     uint32_t type;
+    const std::u16string* text;  // the type table's copy
     bool capture;
     ListenerList* list;
 
@@ -187,18 +221,25 @@ struct EventDispatcher::Lists {
 };
 
 // The objects of an event flow, held while listeners run (a listener may drop any of them). Short
-// flows stay off the heap.
+// flows stay off the heap, and only the references taken are made and released.
 class EventDispatcher::Pins {
 public:
+    Pins() = default;
+    Pins(const Pins&) = delete;
+    Pins& operator=(const Pins&) = delete;
+    ~Pins() {
+        for (size_t i = 0; i < std::min(count_, kInline); ++i) slot(i)->~shared_ptr();
+    }
     void hold(EventDispatcher* d) {
-        if (count_ < kInline) inline_[count_] = d->pin();
+        if (count_ < kInline) new (slot(count_)) std::shared_ptr<Object>(d->pin());
         else more_.push_back(d->pin());
         ++count_;
     }
 
 private:
-    static constexpr size_t kInline = 8;
-    std::shared_ptr<Object> inline_[kInline];
+    static constexpr size_t kInline = 16;
+    std::shared_ptr<Object>* slot(size_t i) { return reinterpret_cast<std::shared_ptr<Object>*>(storage_) + i; }
+    alignas(std::shared_ptr<Object>) unsigned char storage_[kInline * sizeof(std::shared_ptr<Object>)];
     std::vector<std::shared_ptr<Object>> more_;
     size_t count_ = 0;
 };
@@ -222,18 +263,32 @@ std::shared_ptr<Object> EventDispatcher::pin() {
     }
 }
 
-EventDispatcher::ListenerSet* EventDispatcher::find(uint32_t type, bool capture) const {
-    if (!lists_ || type == 0) return nullptr;
+EventDispatcher::ListenerSet* EventDispatcher::find(const std::u16string& type, uint64_t bit, bool capture) const {
+    if (!(typeBits_[capture] & bit)) return nullptr;
+    for (auto& s : lists_->sets)
+        if (s.capture == capture && TypeTable::sameText(*s.text, type)) return &s;
+    return nullptr;
+}
+
+EventDispatcher::ListenerSet* EventDispatcher::findByNumber(uint32_t type, bool capture) const {
+    if (!lists_) return nullptr;
     for (auto& s : lists_->sets)
         if (s.type == type && s.capture == capture) return &s;
     return nullptr;
 }
 
-bool EventDispatcher::listensTo(uint32_t type) const {
-    if (!lists_) return false;
+bool EventDispatcher::listensTo(const std::u16string& type, uint64_t bit) const {
+    if (!mayListen(bit)) return false;
     for (const auto& s : lists_->sets)
-        if (s.type == type && !s.list->entries.empty()) return true;
+        if (!s.list->entries.empty() && TypeTable::sameText(*s.text, type)) return true;
     return false;
+}
+
+void EventDispatcher::recountBits() {
+    typeBits_[0] = typeBits_[1] = 0;
+    if (!lists_) return;
+    for (const auto& s : lists_->sets)
+        if (!s.list->entries.empty()) typeBits_[s.capture] |= TypeTable::instance().bitOf(s.type);
 }
 
 void EventDispatcher::dropAll() {
@@ -244,33 +299,37 @@ void EventDispatcher::dropAll() {
         ListenerList::release(s.list);
     }
     lists_->sets.clear();
+    recountBits();
 }
 
 void EventDispatcher::add(const std::u16string& type, const Key& key, Handler fn, bool capture, int priority,
                           bool weak, std::weak_ptr<void> life, Object* ownerObject) {
     if (!lists_) lists_ = std::make_unique<Lists>();
     auto& table = TypeTable::instance();
-    const uint32_t number = table.intern(type);
-    ListenerSet* set = find(number, capture);
+    const uint32_t number = table.intern(type, typeBit(type));
+    ListenerSet* set = findByNumber(number, capture);
     if (!set) {
-        lists_->sets.push_back({number, capture, new ListenerList()});
+        lists_->sets.push_back({number, &table.name(number), capture, new ListenerList()});
         set = &lists_->sets.back();
     }
     if (set->list->contains(key)) return;  // the runtime ignores a second add of the same listener
     const bool hasLife = !life.expired();
     set->writable().append(Entry{key, std::move(fn), priority, weak, hasLife, std::move(life), ownerObject});
     ++table.listeners(number);
+    typeBits_[capture] |= table.bitOf(number);
 
-    if (number <= kBroadcastTypes && !(lists_->broadcastMask & (1u << number))) {
-        lists_->broadcastMask |= 1u << number;
-        broadcastList(number).push_back({lifeToken(), this});
+    const uint32_t broadcast = table.broadcastOf(number);
+    if (broadcast && !(lists_->broadcastMask & (1u << broadcast))) {
+        lists_->broadcastMask |= 1u << broadcast;
+        broadcastList(broadcast).push_back({lifeToken(), this});
     }
 }
 
 void EventDispatcher::remove(const std::u16string& type, const Key& key, bool capture) {
-    ListenerSet* set = find(TypeTable::instance().find(type), capture);
-    if (!set || !set->list->contains(key)) return;
-    if (set->writable().erase(key)) --TypeTable::instance().listeners(set->type);
+    ListenerSet* set = findByNumber(TypeTable::instance().find(type), capture);
+    if (!set || !set->list->contains(key) || !set->writable().erase(key)) return;
+    --TypeTable::instance().listeners(set->type);
+    if (set->list->entries.empty()) recountBits();
 }
 
 EventDispatcher::ListenerHandle EventDispatcher::addEventListener(const std::u16string& type, Handler handler,
@@ -314,11 +373,12 @@ void EventDispatcher::removeEventListener(const std::u16string& type, const std:
     remove(type, key, useCapture);
 }
 
-void EventDispatcher::invoke(Event& event, uint32_t type, bool capture) {
-    ListenerSet* set = find(type, capture);
+void EventDispatcher::invoke(Event& event, uint64_t bit, bool capture) {
+    ListenerSet* set = find(event.type(), bit, capture);
     if (!set || set->list->entries.empty()) return;
     if (!set->list->sorted) set->writable().sort();
     ListenerList* snapshot = set->list;
+    const uint32_t type = set->type;
     ++snapshot->refs;
     struct Release {
         ListenerList* list;
@@ -343,33 +403,40 @@ void EventDispatcher::invoke(Event& event, uint32_t type, bool capture) {
         if (event.isImmediatePropagationStopped()) break;
     }
     if (sawDead) {
-        ListenerSet* now = find(type, capture);
-        if (now) TypeTable::instance().listeners(type) -= now->writable().eraseDead();
+        if (ListenerSet* now = findByNumber(type, capture))
+            TypeTable::instance().listeners(type) -= now->writable().eraseDead();
+        recountBits();
     }
 }
 
-bool EventDispatcher::dispatchEvent(Event& event) {
-    const uint32_t type = typeNumberOf(event, event.typeNumber_);
+bool EventDispatcher::dispatchAtTarget(Event& event, uint64_t bit) {
+    if (event.dispatched_) {
+        auto copy = event.clone();
+        return dispatchAtTarget(*copy, bit);
+    }
+    event.markDispatched(this);
+    const auto pinned = pin();
+    event.phase_ = EventPhase::AtTarget;
+    event.currentTarget_ = this;
+    invoke(event, bit, false);
+    event.phase_ = EventPhase::None;
+    event.currentTarget_ = nullptr;
+    return !event.isDefaultPrevented();
+}
+
+bool EventDispatcher::dispatchThrough(Event& event, uint64_t bit, EventDispatcher* parent) {
     // Nobody listens for the type anywhere: the flow need not be walked.
-    if (!TypeTable::instance().anyListener(type)) {
-        if (!event.dispatched_) {
-            event.resetForDispatch();
-            event.dispatched_ = true;
-            event.target_ = this;
-        }
+    if (event.typeNumber_ == 0) event.typeNumber_ = TypeTable::instance().find(event.type());
+    if (!TypeTable::instance().anyListener(event.typeNumber_)) {
+        if (!event.dispatched_) event.markDispatched(this);
         return true;
     }
     if (event.dispatched_) {
         auto copy = event.clone();
-        return dispatchEvent(*copy);
+        return dispatchThrough(*copy, bit, parent);
     }
-    event.resetForDispatch();
-    event.dispatched_ = true;
-    event.target_ = this;
-    return runFlow(event, type);
-}
+    event.markDispatched(this);
 
-bool EventDispatcher::runFlow(Event& event, uint32_t type) {
     // flow[0] is the target, flow[1..] its ancestors from the nearest up. No listener runs while it
     // is gathered, so plain pointers do until one does.
     constexpr size_t kInline = 16;
@@ -377,7 +444,7 @@ bool EventDispatcher::runFlow(Event& event, uint32_t type) {
     std::vector<EventDispatcher*> flowMore;
     size_t count = 0;
     bool listening = false;
-    for (EventDispatcher* d = this; d; d = d->eventParent()) {
+    for (EventDispatcher* d = this; d; d = count == 1 ? parent : d->eventParent()) {
         if (count < kInline) {
             flowInline[count] = d;
         } else {
@@ -385,7 +452,7 @@ bool EventDispatcher::runFlow(Event& event, uint32_t type) {
             flowMore.push_back(d);
         }
         ++count;
-        listening = listening || d->listensTo(type);
+        listening = listening || d->mayListen(bit);
     }
     if (!listening) return true;
     EventDispatcher* const* flow = count <= kInline ? flowInline.data() : flowMore.data();
@@ -395,18 +462,18 @@ bool EventDispatcher::runFlow(Event& event, uint32_t type) {
     event.phase_ = EventPhase::Capturing;
     for (size_t i = count; i-- > 1 && !event.isPropagationStopped();) {
         event.currentTarget_ = flow[i];
-        flow[i]->invoke(event, type, true);
+        flow[i]->invoke(event, bit, true);
     }
     if (!event.isPropagationStopped()) {
         event.phase_ = EventPhase::AtTarget;
         event.currentTarget_ = this;
-        invoke(event, type, false);
+        invoke(event, bit, false);
     }
     if (event.bubbles()) {
         event.phase_ = EventPhase::Bubbling;
         for (size_t i = 1; i < count && !event.isPropagationStopped(); ++i) {
             event.currentTarget_ = flow[i];
-            flow[i]->invoke(event, type, false);
+            flow[i]->invoke(event, bit, false);
         }
     }
     event.phase_ = EventPhase::None;
@@ -415,16 +482,13 @@ bool EventDispatcher::runFlow(Event& event, uint32_t type) {
 }
 
 bool EventDispatcher::hasEventListener(const std::u16string& type) const {
-    if (!lists_) return false;
-    const uint32_t number = TypeTable::instance().find(type);
-    return number != 0 && listensTo(number);
+    return listensTo(type, typeBit(type));
 }
 
 bool EventDispatcher::willTrigger(const std::u16string& type) const {
-    const uint32_t number = TypeTable::instance().find(type);
-    if (!TypeTable::instance().anyListener(number)) return false;
+    const uint64_t bit = typeBit(type);
     for (const EventDispatcher* d = this; d; d = d->eventParent())
-        if (d->listensTo(number)) return true;
+        if (d->listensTo(type, bit)) return true;
     return false;
 }
 
@@ -435,11 +499,13 @@ void EventDispatcher::removeAllEventListeners() {
 std::vector<std::shared_ptr<EventDispatcher>> EventDispatcher::broadcastTargets(const std::u16string& type) {
     std::vector<std::shared_ptr<EventDispatcher>> out;
     const uint32_t number = TypeTable::instance().find(type);
-    if (number == 0 || number > kBroadcastTypes) return out;
-    auto& list = broadcastList(number);
+    const uint32_t broadcast = number ? TypeTable::instance().broadcastOf(number) : 0;
+    if (!broadcast) return out;
+    auto& list = broadcastList(broadcast);
     std::erase_if(list, [](const BroadcastEntry& e) { return e.life.expired(); });
+    const uint64_t bit = typeBit(type);
     for (const auto& e : list) {
-        if (!e.dispatcher->listensTo(number)) continue;
+        if (!e.dispatcher->listensTo(type, bit)) continue;
         if (auto strong = std::dynamic_pointer_cast<EventDispatcher>(e.dispatcher->weak_from_this().lock()))
             out.push_back(std::move(strong));
     }
