@@ -142,7 +142,7 @@ public:
     std::string step(Dice& d) {
         auto& kids = stage_.children();
         auto any = [&]() { return kids[static_cast<size_t>(d.upTo(static_cast<int>(kids.size())))]; };
-        switch (d.upTo(19)) {
+        switch (d.upTo(23)) {
             case 0: {
                 auto o = any();
                 o->setX(o->x() + d.between(-9, 9)), o->setY(o->y() + d.between(-6, 6));
@@ -168,7 +168,10 @@ public:
             case 8: groupMask_->setY(d.between(0, 30)); return "group mask moved";
             case 9: inner_->setX(d.between(-10, 20)); return "inside a layer";
             case 10: sharedPixels_->setPixel32(d.upTo(18), d.upTo(12), 0xFF000000 | d.next()); return "pixels";
-            case 11: bitmaps_[2]->bitmapData()->fillRect(geom::Rect{0, 0, 5, 5}, 0xFF0000FF | d.next()); return "fill";
+            case 11:
+                if (!bitmaps_[2]->bitmapData()->disposed())
+                    bitmaps_[2]->bitmapData()->fillRect(geom::Rect{0, 0, 5, 5}, 0xFF0000FF | d.next());
+                return "fill";
             case 12: field_->setText(u"step " + std::u16string(1, char16_t(u'a' + d.upTo(26)))); return "text";
             case 13: field_->setSelection(d.upTo(6), d.upTo(6)); return "caret";
             case 14: addTile(d.upTo(1000)); return "child added";
@@ -186,6 +189,28 @@ public:
                 tileOf->graphics()->drawCircle(15, 12, d.between(4, 18));
                 return "redraw";
             }
+            case 18: {
+                // Both cached as bitmaps: the mask's alpha counts.
+                const bool alpha = d.upTo(2) != 0;
+                masked_->setCacheAsBitmap(alpha);
+                offListMask_->setCacheAsBitmap(alpha);
+                offListMask_->setAlpha(d.between(0.3, 1));
+                return "alpha mask";
+            }
+            case 19:
+                // The mask moves to another object, and back.
+                if (masked_->mask()) {
+                    bitmaps_[1]->setMask(offListMask_);
+                } else {
+                    masked_->setMask(offListMask_);
+                }
+                return "mask handed over";
+            case 20:
+                bitmaps_[d.upTo(3)]->setBitmapData(d.upTo(2) ? sharedPixels_ : checker(8 + d.upTo(8), 8, 0xFF112233, 0x40FFFFFF));
+                return "bitmap swapped";
+            case 21:
+                if (d.upTo(4) == 0 && bitmaps_[2]->bitmapData() != sharedPixels_) bitmaps_[2]->bitmapData()->dispose();
+                return "pixels disposed";
             default:
                 labels_[static_cast<size_t>(d.upTo(static_cast<int>(labels_.size())))]->setText(
                     u"label " + std::u16string(1, char16_t(u'A' + d.upTo(26))));
