@@ -70,38 +70,30 @@ void moveATenth(Stage& stage, int64_t frame) {
     }
 }
 
-void fps(benchmark::State& state) {
+// Frames of the scene, a tenth of the sprites moving in each when `moving`.
+template <class Draw>
+void frames(benchmark::State& state, bool moving, Draw draw) {
+    Player player;
+    auto stage = sceneStage(state.range(0) != 0);
+    int64_t frame = 0;
+    for (auto _ : state) {
+        if (moving) moveATenth(*stage, frame++);
+        draw(*stage);
+    }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Every frame drawn from nothing, as before the surface was kept: the baseline.
 void fullRedraw(benchmark::State& state) {
-    Player player;
-    auto stage = sceneStage(state.range(0) != 0);
-    int64_t frame = 0;
-    for (auto _ : state) {
-        moveATenth(*stage, frame++);
-        render::Renderer::renderStage(*stage, *stage->surface(), stage->stageToSurface());
-    }
-    fps(state);
+    frames(state, true, [](Stage& s) { render::Renderer::renderStage(s, *s.surface(), s.stageToSurface()); });
 }
 
 void keptUnchanged(benchmark::State& state) {
-    Player player;
-    auto stage = sceneStage(state.range(0) != 0);
-    for (auto _ : state) stage->renderNow();
-    fps(state);
+    frames(state, false, [](Stage& s) { s.renderNow(); });
 }
 
 void keptATenthMoving(benchmark::State& state) {
-    Player player;
-    auto stage = sceneStage(state.range(0) != 0);
-    int64_t frame = 0;
-    for (auto _ : state) {
-        moveATenth(*stage, frame++);
-        stage->renderNow();
-    }
-    fps(state);
+    frames(state, true, [](Stage& s) { s.renderNow(); });
 }
 
 }  // namespace

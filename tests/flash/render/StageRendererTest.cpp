@@ -17,6 +17,7 @@
 #include "flash/render/Renderer.h"
 #include "flash/text/TextField.h"
 #include "support/TestPaths.h"
+#include "support/TestStage.h"
 
 using namespace flash;
 using namespace flash::display;
@@ -261,18 +262,10 @@ std::string differences(Stage& stage, const std::string& name) {
     return std::to_string(differing) + " pixels, the first at " + first;
 }
 
-std::shared_ptr<Stage> stageOf(int w, int h) {
-    auto stage = Stage::current();
-    stage->setScaleMode(u"noScale");
-    stage->setAlign(u"TL");
-    stage->attachSurface(w, h);
-    return stage;
-}
-
 // One scripted animation, on a stage the size of the surface and on one scaled between pixels.
 void animate(bool scaled) {
     Player player(Player::Clock::Virtual, 30);
-    auto stage = stageOf(320, 240);
+    auto stage = testsupport::stageWithSurface(320, 240);
     if (scaled) {
         stage->setScaleMode(u"showAll");
         stage->setMovieSize(320, 240);
@@ -304,7 +297,7 @@ TEST(StageRenderer, TheKeptSurfaceMatchesAFullRedrawOnAScaledStage) {
 
 TEST(StageRenderer, AnUnchangedFrameRepaintsNothingAndAChangeOnlyItsArea) {
     Player player(Player::Clock::Virtual, 30);
-    auto stage = stageOf(100, 60);
+    auto stage = testsupport::stageWithSurface(100, 60);
     auto left = box(10, 10, 0xFF0000), right = box(10, 10, 0x0000FF);
     right->setX(80);
     stage->addChild(left);
@@ -333,7 +326,7 @@ TEST(StageRenderer, AnUnchangedFrameRepaintsNothingAndAChangeOnlyItsArea) {
 
 TEST(StageRenderer, FilteredObjectsKeepTheirLayerUntilTheyChange) {
     Player player(Player::Clock::Virtual, 30);
-    auto stage = stageOf(100, 60);
+    auto stage = testsupport::stageWithSurface(100, 60);
     auto runs = std::make_shared<int>(0);
     auto filtered = box(20, 20, 0x808080);
     filtered->setFilters({create<CountingFilter>(runs)});
