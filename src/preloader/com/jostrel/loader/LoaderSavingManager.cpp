@@ -40,8 +40,10 @@ struct Save {
 };
 
 bool isPlainObject(const Value& v) {
-    auto o = v.isObject() ? v.toObject() : nullptr;
-    return o && typeid(*o) == typeid(flash::Object);
+    const auto o = v.isObject() ? v.toObject() : nullptr;
+    if (!o) return false;
+    const flash::Object& object = *o;
+    return typeid(object) == typeid(flash::Object);
 }
 
 // A saved file's version: a non-empty md5 or the marker, or true. Anything else (the empty text,
