@@ -126,7 +126,7 @@ TEST_F(LauncherRoad, EachEditionReadsItsConfigOverTlsAndReachesTheAccountCheck) 
         EXPECT_EQ(flash::toUtf8(launcher()->flashSite()), tls + "/" + p.id + "/") << label;
         EXPECT_TRUE(launcher()->userInfo()->findDynamic(u"RSAkey")) << label;
         // The config came over TLS with its fresh rnd.
-        const auto requests = server->requests().to("/" + p.id + "/s1/config.xml");
+        const auto requests = server->requests().of("/" + p.id + "/s1/config.xml");
         ASSERT_EQ(requests.size(), 1u) << label;
         EXPECT_TRUE(requests[0].tls) << label;
         EXPECT_TRUE(requests[0].field("rnd")) << label;

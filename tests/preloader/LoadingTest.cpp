@@ -127,7 +127,7 @@ TEST_F(LoadingStart, AOneCharacterConfigIsIgnoredAndItsQueryGetsTheRndJoined) {
     EXPECT_EQ(launcher()->configURL(), withQuery);
     ASSERT_TRUE(start(EditionId::PortugueseA, pageParams()));
     ASSERT_TRUE(runTo(Road::AccountCheck));
-    const auto requests = server.requests().to("/br/s1/config.xml");
+    const auto requests = server.requests().of("/br/s1/config.xml");
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_TRUE(std::regex_match(requests[0].query, std::regex(R"(v=3&rnd=0\.\d+|v=3&rnd=0)"))) << requests[0].query;
     EXPECT_TRUE(std::regex_match(requests[1].query, std::regex(R"(rnd=0\.\d+|rnd=0)"))) << requests[1].query;
@@ -168,7 +168,9 @@ TEST_F(LoadingStart, TheUserRecordPerEditionWithItsTempPasswordAndKey) {
         ASSERT_FALSE(fields.empty());
         EXPECT_EQ(fields.back(), u"RSAkey") << label;  // set from the config, after the start-up's fields
         fields.pop_back();
-        if (!c.fields.empty()) EXPECT_EQ(fields, c.fields) << label;
+        if (!c.fields.empty()) {
+            EXPECT_EQ(fields, c.fields) << label;
+        }
         for (const auto& [field, value] : c.values) EXPECT_EQ(recordText(field.c_str()), value) << label << " " << flash::toUtf8(field);
         EXPECT_TRUE(launcher()->userInfo()->findDynamic(u"userId")->isNumber()) << label;
         const std::string temp = flash::toUtf8(recordText(u"tempPassword"));
@@ -330,14 +332,17 @@ TEST_F(LoadingStart, AMissingSiteShowsItsTextAndRunsTheReturnStepAfter3000Ms) {
             const size_t before = page ? page->calls().size() : 0;
             player.advance(Loading::RETURN_DELAY_MS - 50);
             EXPECT_TRUE(flash::net::navigations().empty()) << label;
-            if (page) EXPECT_EQ(page->calls().size(), before) << label;
+            if (page) {
+                EXPECT_EQ(page->calls().size(), before) << label;
+            }
             player.advance(100);
             if (page) {
                 const auto functions = page->functions();
                 const std::vector<std::u16string> after(functions.begin() + static_cast<long>(before), functions.end());
                 EXPECT_EQ(after, c.pageCalls) << label;
-                if (c.pageCalls == std::vector<std::u16string>{u"callInterruption"})
+                if (c.pageCalls == std::vector<std::u16string>{u"callInterruption"}) {
                     EXPECT_EQ(page->calls().back().args, (std::vector<std::u16string>{u"ana", c.site})) << label;
+                }
             }
             // Without a page only the return page opens; a leave site's step is the page call alone.
             const bool opens = !c.window.empty() && c.pageCalls.front() != u"callInterruption";

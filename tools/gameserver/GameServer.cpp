@@ -15,6 +15,8 @@
 #include "gameserver/ConfigSite.h"
 #include "gameserver/Content.h"
 #include "gameserver/LoginSite.h"
+#include "gameserver/RequestLog.h"
+#include "gameserver/ResourceSite.h"
 #include "gameserver/RouteTable.h"
 #include "gameserver/ServedRoot.h"
 #include "gameserver/TlsCredentials.h"
@@ -49,6 +51,7 @@ struct GameServer::Impl {
           root(config.root) {
         login.addRoutes(routes);
         configs.addRoutes(routes);
+        resources.addRoutes(routes);
     }
 
     void setUp(httplib::Server& http, bool tls);
@@ -62,6 +65,7 @@ struct GameServer::Impl {
     const ServerConfig config;
     LoginSite login;
     ConfigSite configs;
+    ResourceSite resources;
     RouteTable routes;
     ServedRoot root;
     RequestLog log;
@@ -150,6 +154,7 @@ void GameServer::Impl::answer(const httplib::Request& req, httplib::Response& re
         if (auto content = fileFor(req.path)) return res.set_content(std::move(*content), contentTypeFor(req.path));
     }
     if (const RouteTable::Handler* handler = routes.find(req.method, req.path)) return (*handler)(req, res);
+    if (routes.answerByFallback(req, res)) return;
     if (!get) {
         res.status = 404;
         return;
@@ -299,6 +304,9 @@ void GameServer::setFault(const std::string& path, Fault fault) {
     std::lock_guard lock(impl_->mutex);
     impl_->faults[path] = fault;
 }
+
+ResourceSite& GameServer::resources() { return impl_->resources; }
+
 
 void GameServer::clearFault(const std::string& path) {
     std::lock_guard lock(impl_->mutex);

@@ -15,6 +15,8 @@
 
 namespace gameserver {
 
+class ResourceSite;
+
 class GameServer {
 public:
     // Throws std::invalid_argument for a configuration that validate() refuses.
@@ -62,6 +64,8 @@ public:
     // The RSA key of the configs' site nodes, and the other key of a repeated site node.
     const RsaKeyPair& siteKey() const;
     const RsaKeyPair& otherSiteKey() const;
+    // The game's resource files, by plain and by version-named address.
+    ResourceSite& resources();
 
 private:
     struct Impl;

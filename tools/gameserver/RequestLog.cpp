@@ -53,7 +53,7 @@ std::vector<LoggedRequest> RequestLog::all() const {
     return entries_;
 }
 
-std::vector<LoggedRequest> RequestLog::to(std::string_view path) const {
+std::vector<LoggedRequest> RequestLog::of(std::string_view path) const {
     std::lock_guard lock(mutex_);
     std::vector<LoggedRequest> out;
     for (const auto& e : entries_)

@@ -32,8 +32,9 @@ class RequestLog {
 public:
     void record(const httplib::Request& request, bool tls);
     std::vector<LoggedRequest> all() const;
-    // The requests for one path, in arrival order.
-    std::vector<LoggedRequest> to(std::string_view path) const;
+    // The requests for one path, whatever their query, in arrival order.
+    std::vector<LoggedRequest> of(std::string_view path) const;
+    size_t countOf(std::string_view path) const { return of(path).size(); }
     size_t size() const;
     void clear();
 

@@ -71,7 +71,7 @@ TEST(GameServerTls, ServesTheSameAnswersOnBothListenersAndLogsWhichOne) {
     ASSERT_TRUE(overPlain);
     EXPECT_EQ(overPlain->body, "over both");
 
-    const auto log = server.requests().to("/br/s1/a.txt");
+    const auto log = server.requests().of("/br/s1/a.txt");
     ASSERT_EQ(log.size(), 2u);
     EXPECT_TRUE(log[0].tls);
     EXPECT_EQ(log[0].field("x"), "1");
@@ -127,5 +127,5 @@ TEST(GameServerTls, TheRuntimeTrustsTheListenerThroughItsAuthoritySettingOnly) {
     flash::net::HttpEngine::setExtraCertificateAuthority(server.certificateAuthorityFile());
     EXPECT_EQ(fetchWithRuntime(address), "complete hello");
     flash::net::HttpEngine::setExtraCertificateAuthority("");
-    EXPECT_EQ(server.requests().to("/br/s1/hello.txt").size(), 1u);
+    EXPECT_EQ(server.requests().of("/br/s1/hello.txt").size(), 1u);
 }
