@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "com/jostrel/loader/DisplayLoader.h"
+#include "com/jostrel/loader/LoaderSavingManager.h"
 #include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/ui/LayerManager.h"
@@ -235,13 +236,9 @@ void Loading::loadConfig() {
     context->allowCodeImport = true;
     com::jostrel::loader::DisplayLoader::setContext(context);
     com::jostrel::utils::ClassUtils::setUiSourceDomain(context->applicationDomain);
-    if (auto saving = preloaderClass(info, SAVING_MANAGER_CLASS)) {
-        if (edition::launcher().checksOpenShared) {
-            const Value version(flash::system::Capabilities::version());
-            saving->callProperty(u"checkOpen_shared", std::span(&version, 1));
-        }
-        saving->callProperty(u"setup");
-    }
+    using com::jostrel::loader::LoaderSavingManager;
+    if (edition::launcher().checksOpenShared) LoaderSavingManager::checkOpen_shared(flash::system::Capabilities::version());
+    LoaderSavingManager::setup();
 
     // No failure handler: a failed request reaches the host as an uncaught error.
     _configLoader = flash::create<flash::net::URLLoader>();

@@ -24,9 +24,8 @@ public:
     inline static const std::u16string SELECTLIST_LOAD_ERROR = u"SELECTLIST_LOAD_ERROR";
     inline static const std::u16string CONFIG_FAIL_TEXT = u"Load config file fail! Please try again later!";
     inline static const std::u16string DEFAULT_CONFIG_URL = u"config.xml";
-    // The classes of later parts of the road, reached by name while they may not be there.
+    // The client's background preload, a later part of the road, reached by name until it is there.
     inline static const std::u16string LOGIN_PRELOAD_CLASS = u"preloader.LoginPreload";
-    inline static const std::u16string SAVING_MANAGER_CLASS = u"com.jostrel.loader.LoaderSavingManager";
 
     // Where the road stands, for the host's tests and the parts that follow.
     enum class Road { Created, Started, ConfigRequested, AccountCheck, MissingSite, Stopped };

@@ -6,6 +6,8 @@
 #include <regex>
 
 #include "com/jostrel/loader/DisplayLoader.h"
+#include "com/jostrel/loader/LoaderSavingManager.h"
+#include "flash/system/Capabilities.h"
 #include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/utils/ClassUtils.h"
 #include "edition/Editions.h"
@@ -463,4 +465,15 @@ TEST(LoadingRewrite, ChildrenAreRewrittenRecursivelyAndUploadPathPerEdition) {
         EXPECT_EQ(doc->descendants(u"deep")->at(1)->attribute(u"value"), u"https://w/") << label;
     }
     edition::RunningPreloader::start(edition::Editions::base());
+}
+
+TEST_F(LoadingStart, OnlyTheTurkishEditionTurnsLocalSavingOffForRuntimeVersion21) {
+    const std::u16string before = flash::system::Capabilities::version();
+    flash::system::Capabilities::setVersion(u"AND 21,0,0,0");
+    for (const auto& [id, open] : std::vector<std::pair<EditionId, bool>>{{EditionId::TurkishA, false}, {EditionId::PortugueseA, true}}) {
+        ASSERT_TRUE(start(id, pageParams()));
+        ASSERT_TRUE(runTo(Road::AccountCheck));
+        EXPECT_EQ(com::jostrel::loader::LoaderSavingManager::OPEN_SHARED(), open) << nameOf(id);
+    }
+    flash::system::Capabilities::setVersion(before);
 }

@@ -34,8 +34,9 @@ using Calls = std::vector<std::u16string>;
 
 class Bridge : public ::testing::Test {
 protected:
-    Bridge() { use(EditionId::PortugueseA); }
+    Bridge() : version_(flash::system::Capabilities::version()) { use(EditionId::PortugueseA); }
     ~Bridge() override {
+        flash::system::Capabilities::setVersion(version_);
         flash::external::ExternalInterface::setPage(nullptr);
         edition::RunningPreloader::start(edition::Editions::base());
     }
@@ -59,6 +60,9 @@ protected:
     }
 
     std::shared_ptr<RecordingPage> page;
+
+private:
+    std::u16string version_;
 };
 
 const std::u16string& topRedirect() { return ExternalInterfaceManager::TOP_REDIRECT_SCRIPT; }
