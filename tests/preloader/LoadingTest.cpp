@@ -7,18 +7,23 @@
 
 #include "com/jostrel/loader/DisplayLoader.h"
 #include "com/jostrel/loader/LoaderSavingManager.h"
-#include "flash/system/Capabilities.h"
 #include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/utils/ClassUtils.h"
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
+#include "flash/core/ClassInfo.h"
+#include "flash/core/NativeLibrary.h"
 #include "flash/core/Utf8.h"
 #include "flash/crypto/Md5.h"
 #include "flash/crypto/RsaPublicKey.h"
+#include "flash/display/BitmapData.h"
 #include "flash/display/LoaderInfo.h"
+#include "flash/display/MovieClip.h"
 #include "flash/display/Stage.h"
 #include "flash/external/ExternalInterface.h"
 #include "flash/net/navigateToURL.h"
+#include "flash/system/Capabilities.h"
+#include "flash/text/TextField.h"
 #include "flash/tween/TweenPlugin.h"
 #include "flash/xml/XMLList.h"
 #include "loading/MaxLoading.h"
@@ -476,4 +481,42 @@ TEST_F(LoadingStart, OnlyTheTurkishEditionTurnsLocalSavingOffForRuntimeVersion21
         EXPECT_EQ(com::jostrel::loader::LoaderSavingManager::OPEN_SHARED(), open) << nameOf(id);
     }
     flash::system::Capabilities::setVersion(before);
+}
+
+TEST_F(LoadingStart, EachEditionMovieCarriesEveryPreloaderClassAndThePreloadersOwnArt) {
+    using flash::display::DisplayObjectContainer;
+    const auto& library = flash::NativeLibrary::named("preloader");
+    for (EditionId id : kAll) {
+        const std::string label = nameOf(id);
+        ASSERT_TRUE(start(id, pageParams())) << label;
+        ASSERT_TRUE(runTo(Road::AccountCheck)) << label;
+        EXPECT_EQ(&edition::current(), &edition::Editions::get(id)) << label;
+        const auto domain = loader->contentLoaderInfo()->applicationDomain();
+        for (const auto& cls : library.classes()) EXPECT_TRUE(domain->hasDefinition(cls->name())) << label << " " << flash::toUtf8(cls->name());
+
+        const auto small = std::dynamic_pointer_cast<DisplayObjectContainer>(domain->getDefinition(u"asset.loading.SmallLoadingAsset")->construct());
+        ASSERT_TRUE(small) << label;
+        const auto percentage = std::dynamic_pointer_cast<DisplayObjectContainer>(small->getChildByName(u"PercentageMc"));
+        ASSERT_TRUE(percentage) << label;
+        EXPECT_TRUE(std::dynamic_pointer_cast<flash::text::TextField>(percentage->getChildByName(u"txtPercent"))) << label;
+        const auto logo = std::dynamic_pointer_cast<flash::display::MovieClip>(domain->getDefinition(u"asset.loading.LogoAsset")->construct());
+        ASSERT_TRUE(logo) << label;
+        EXPECT_GT(logo->totalFrames(), 1) << label;
+        EXPECT_TRUE(std::dynamic_pointer_cast<flash::display::MovieClip>(domain->getDefinition(u"asset.loading.LogoBgAsset")->construct())) << label;
+
+        const auto queue = std::dynamic_pointer_cast<DisplayObjectContainer>(domain->getDefinition(u"asset.queue.QueueAsset")->construct());
+        ASSERT_TRUE(queue) << label;
+        for (const char16_t* field : {u"countTxt", u"timeTxt"})
+            EXPECT_TRUE(std::dynamic_pointer_cast<flash::text::TextField>(queue->getChildByName(field))) << label;
+        EXPECT_TRUE(std::dynamic_pointer_cast<DisplayObjectContainer>(queue->getChildByName(u"numberPos"))) << label;
+        // The digit strip: 20 by 22 per glyph, "0123456789." from x = 0; "1" has no top bar, "8" has.
+        const auto digits = std::dynamic_pointer_cast<flash::display::BitmapData>(
+            domain->getDefinition(u"asset.queue.QueueNumberAsset")->construct());
+        ASSERT_TRUE(digits) << label;
+        EXPECT_EQ(digits->width(), 220) << label;
+        EXPECT_EQ(digits->height(), 22) << label;
+        EXPECT_EQ(digits->getPixel32(20 + 8, 3) >> 24, 0u) << label;
+        EXPECT_EQ(digits->getPixel32(160 + 8, 3) >> 24, 255u) << label;
+        EXPECT_EQ(digits->getPixel32(200 + 9, 17) >> 24, 255u) << label;  // the point
+    }
 }
