@@ -7,6 +7,7 @@
 #include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/ui/LayerManager.h"
+#include "com/jostrel/ui/core/SpriteLayer.h"
 #include "com/jostrel/utils/ClassUtils.h"
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
@@ -126,7 +127,7 @@ void Loading::init() {
     stage->setScaleMode(u"noScale");
     stage->addEventListener(Event::RESIZE, this, &Loading::__stageResizeHandler);
     com::jostrel::toplevel::StageReferance::setup(stage);
-    if (profile.layersRightAfterStage) com::jostrel::ui::LayerManager::Instance()->setup(stage);
+    if (profile.layersRightAfterStage) setUpLayers(stage);
 
     const auto info = std::dynamic_pointer_cast<flash::display::LoaderInfo>(loaderInfo());
     ownInfo_ = info;
@@ -136,7 +137,7 @@ void Loading::init() {
     if (const Value* base = params ? params->findDynamic(u"base") : nullptr; base && !base->isNullish()) {
         if (const std::u16string text = base->toString(); !text.empty()) ComponentSetting::CLIENT_BASE = Value(text);
     }
-    if (!profile.layersRightAfterStage) com::jostrel::ui::LayerManager::Instance()->setup(stage);
+    if (!profile.layersRightAfterStage) setUpLayers(stage);
 
     auto bridge = ExternalInterfaceManager::instance();
     bridge->setup();
@@ -385,6 +386,11 @@ void Loading::configConvertToHTTPS(const XML& element) {
 
 // ---- stage and lifetime
 
+void Loading::setUpLayers(const std::shared_ptr<flash::display::Stage>& stage) {
+    layers_ = com::jostrel::ui::LayerManager::Instance();
+    layers_->setup(stage);
+}
+
 void Loading::__stageResizeHandler(Event&) {
     centreTip();
 }
@@ -416,6 +422,11 @@ void Loading::halt() {
     }
     if (auto stage = stage_.lock()) stage->removeEventListener(Event::RESIZE, this, &Loading::__stageResizeHandler);
     removeEventListener(Event::ADDED_TO_STAGE, this, &Loading::onAddedToStage);
+    // The framework's layers stand on the stage itself: they go with the launcher that put them there.
+    using com::jostrel::ui::LayerManager;
+    if (auto layers = std::move(layers_))
+        for (int32_t type : {LayerManager::STAGE_BOTTOM_LAYER, LayerManager::STAGE_DYANMIC_LAYER, LayerManager::STAGE_TOP_LAYER})
+            if (auto layer = layers->getLayerByType(type); layer && layer->parent()) layer->parent()->removeChild(layer);
 }
 
 namespace {

@@ -17,6 +17,9 @@
 namespace flash::events {
 class Event;
 }
+namespace com::jostrel::ui {
+class LayerManager;
+}
 
 class Loading : public flash::display::Sprite {
 public:
@@ -67,6 +70,7 @@ private:
     void centreTip();
     // The account check; the login road of the later parts goes on from here.
     void loadSelectList();
+    void setUpLayers(const std::shared_ptr<flash::display::Stage>& stage);
     void onUnload(flash::events::Event& event);
     // An old launcher stops: no reply, timer or resize of it acts any more.
     void halt();
@@ -95,5 +99,6 @@ private:
     uint32_t returnTimer_ = 0;
     std::weak_ptr<flash::display::Stage> stage_;
     std::shared_ptr<flash::Object> ownInfo_;  // the movie's record, for its unload
+    std::shared_ptr<com::jostrel::ui::LayerManager> layers_;  // whose layers leave the stage with this launcher
     edition::ResetRegistry::Entry reset_;
 };

@@ -54,7 +54,10 @@ Params LaunchFixture::pageParams(const std::string& platform) const {
 bool LaunchFixture::start(edition::EditionId id, const Params& params) {
     const auto bytes = testsupport::editionMovieBytes(edition::Editions::get(id).code);
     if (bytes.empty()) return false;
-    if (loader) loader->unloadAndStop();
+    if (loader) {
+        loader->unloadAndStop();
+        if (auto* parent = loader->parent()) parent->removeChild(loader);
+    }
     loader = flash::create<flash::display::Loader>();
     loader->uncaughtErrorEvents()->addEventListener(flash::events::UncaughtErrorEvent::UNCAUGHT_ERROR,
                                                     [this](flash::events::Event& e) {

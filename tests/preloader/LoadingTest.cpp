@@ -388,14 +388,19 @@ TEST_F(LoadingStart, TheTipStaysCentredOnTheStage) {
 }
 
 TEST_F(LoadingStart, AnOldLauncherNeverActsOnceItsMovieIsUnloadedOrANewOneStarts) {
-    // Unloaded while it waits for its return step: the step never comes, and the statics are back.
+    // Unloaded while it waits for its return step: the step never comes, the statics are back and
+    // its layers have left the stage.
     auto page = attachPage();
+    const auto stage = flash::display::Stage::current();
+    const int32_t children = stage->numChildren();
     ASSERT_TRUE(start(EditionId::PortugueseA, with(pageParams(), {{u"site", u"nowhere"}})));
     ASSERT_TRUE(runTo(Road::MissingSite));
+    EXPECT_EQ(stage->numChildren(), children + 1 + 3);  // the movie's loader and three stage layers
     auto old = launcher();
     const size_t calls = page->calls().size();
     loader->unloadAndStop();
     EXPECT_EQ(old->road(), Road::Stopped);
+    EXPECT_EQ(stage->numChildren(), children + 1);
     EXPECT_TRUE(ComponentSetting::REQUEST_PATH->isNullish());
     EXPECT_FALSE(*loading::MaxLoading::loadingSusliks);
     EXPECT_EQ(com::jostrel::loader::DisplayLoader::Context(), nullptr);
@@ -412,6 +417,7 @@ TEST_F(LoadingStart, AnOldLauncherNeverActsOnceItsMovieIsUnloadedOrANewOneStarts
     ASSERT_TRUE(start(EditionId::EnglishA, pageParams("es")));
     ASSERT_TRUE(runTo(Road::AccountCheck));
     EXPECT_EQ(first->road(), Road::Stopped);
+    EXPECT_EQ(stage->numChildren(), children + 2 + 3);  // two loaders, the newer launcher's layers
     player.runUntil([] { return false; }, 1000);
     EXPECT_EQ(first->road(), Road::Stopped);
     EXPECT_EQ(first->config(), nullptr);
