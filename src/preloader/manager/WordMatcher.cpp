@@ -1,0 +1,110 @@
+#include "manager/WordMatcher.h"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+
+namespace manager {
+
+namespace {
+
+uint64_t edgeKey(uint32_t node, char16_t unit) {
+    return (static_cast<uint64_t>(node) << 16) | unit;
+}
+
+}  // namespace
+
+WordMatcher::WordMatcher() : nodes_(1) {}
+
+WordMatcher::WordMatcher(const std::vector<std::u16string>& words) : nodes_(1) {
+    // The trie, with its edges in a map while it grows.
+    std::unordered_map<uint64_t, uint32_t> trie;
+    std::vector<std::vector<uint32_t>> ending(1);
+    std::vector<std::vector<std::pair<char16_t, uint32_t>>> children(1);
+    lengths_.reserve(words.size());
+    for (uint32_t entry = 0; entry < words.size(); ++entry) {
+        const std::u16string& word = words[entry];
+        lengths_.push_back(static_cast<uint32_t>(word.size()));
+        if (word.empty()) continue;
+        uint32_t node = 0;
+        for (char16_t unit : word) {
+            auto [it, added] = trie.try_emplace(edgeKey(node, unit), static_cast<uint32_t>(children.size()));
+            if (added) {
+                children[node].emplace_back(unit, it->second);
+                children.emplace_back();
+                ending.emplace_back();
+            }
+            node = it->second;
+        }
+        ending[node].push_back(entry);
+    }
+    nodes_.resize(children.size());
+    for (uint32_t n = 0; n < nodes_.size(); ++n) {
+        auto& edges = children[n];
+        std::sort(edges.begin(), edges.end());
+        nodes_[n].firstEdge = static_cast<uint32_t>(edges_.size());
+        nodes_[n].edgeCount = static_cast<uint32_t>(edges.size());
+        edges_.insert(edges_.end(), edges.begin(), edges.end());
+        nodes_[n].firstOutput = static_cast<uint32_t>(outputs_.size());
+        nodes_[n].outputCount = static_cast<uint32_t>(ending[n].size());
+        outputs_.insert(outputs_.end(), ending[n].begin(), ending[n].end());
+    }
+    // Fail links breadth first: a node's fail is the longest proper suffix of its word in the trie.
+    std::deque<uint32_t> queue;
+    for (uint32_t e = 0; e < nodes_[0].edgeCount; ++e) queue.push_back(edges_[nodes_[0].firstEdge + e].second);
+    while (!queue.empty()) {
+        const uint32_t n = queue.front();
+        queue.pop_front();
+        const Node& fail = nodes_[nodes_[n].fail];
+        nodes_[n].nextOutput = fail.outputCount ? nodes_[n].fail : fail.nextOutput;
+        for (uint32_t e = 0; e < nodes_[n].edgeCount; ++e) {
+            const auto [unit, c] = edges_[nodes_[n].firstEdge + e];
+            nodes_[c].fail = step(nodes_[n].fail, unit);
+            queue.push_back(c);
+        }
+    }
+    nodes_[0].nextOutput = NONE;
+}
+
+uint32_t WordMatcher::child(uint32_t node, char16_t unit) const {
+    const Node& n = nodes_[node];
+    const auto begin = edges_.begin() + n.firstEdge;
+    const auto end = begin + n.edgeCount;
+    const auto it = std::lower_bound(begin, end, unit, [](const auto& edge, char16_t u) { return edge.first < u; });
+    return it != end && it->first == unit ? it->second : NONE;
+}
+
+uint32_t WordMatcher::step(uint32_t node, char16_t unit) const {
+    for (;;) {
+        const uint32_t next = child(node, unit);
+        if (next != NONE) return next;
+        if (node == 0) return 0;
+        node = nodes_[node].fail;
+    }
+}
+
+void WordMatcher::findAll(std::u16string_view text, std::vector<Hit>& hits) const {
+    uint32_t node = 0;
+    for (uint32_t i = 0; i < text.size(); ++i) {
+        node = step(node, text[i]);
+        for (uint32_t out = nodes_[node].outputCount ? node : nodes_[node].nextOutput; out != NONE;
+             out = nodes_[out].nextOutput) {
+            const Node& n = nodes_[out];
+            for (uint32_t k = 0; k < n.outputCount; ++k) {
+                const uint32_t entry = outputs_[n.firstOutput + k];
+                hits.push_back({entry, i + 1 - lengths_[entry]});
+            }
+        }
+    }
+}
+
+bool WordMatcher::containsAny(std::u16string_view text) const {
+    uint32_t node = 0;
+    for (char16_t unit : text) {
+        node = step(node, unit);
+        if (nodes_[node].outputCount || nodes_[node].nextOutput != NONE) return true;
+    }
+    return false;
+}
+
+}  // namespace manager
