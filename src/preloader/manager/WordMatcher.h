@@ -16,6 +16,9 @@ public:
         uint32_t start;  // first unit of the occurrence
     };
 
+    // Past this many cells the full transition table gives way to edges and fail links.
+    static constexpr size_t TABLE_CELLS = size_t{1} << 21;
+
     WordMatcher();
     // Entry i is words[i]; units are compared exactly, and empty entries never match.
     explicit WordMatcher(const std::vector<std::u16string>& words);
@@ -35,13 +38,20 @@ private:
         uint32_t nextOutput = NONE;  // the nearest node down the fail chain where an entry ends
     };
 
-    uint32_t step(uint32_t node, char16_t unit) const;
-    uint32_t child(uint32_t node, char16_t unit) const;
+    // The state after `unit`, through the table when there is one.
+    uint32_t next(uint32_t node, char16_t unit) const;
+    uint32_t step(uint32_t node, uint32_t cls) const;
+    uint32_t child(uint32_t node, uint32_t cls) const;
 
     std::vector<Node> nodes_;
-    std::vector<std::pair<char16_t, uint32_t>> edges_;  // each node's edges, sorted by unit
+    std::vector<std::pair<uint32_t, uint32_t>> edges_;  // each node's edges by unit class, sorted
     std::vector<uint32_t> outputs_;                     // entry indices, grouped by node
     std::vector<uint32_t> lengths_;                     // by entry
+    // Each unit that occurs in an entry has a class from 1 on; every other unit is class 0 and
+    // always leads back to the root.
+    std::vector<uint32_t> classOf_;
+    size_t classes_ = 1;
+    std::vector<uint32_t> table_;  // node * classes + class -> next node, when small enough
 };
 
 }  // namespace manager
