@@ -16,6 +16,7 @@
 #include "gameserver/LoginSite.h"
 #include "gameserver/RouteTable.h"
 #include "gameserver/ServedRoot.h"
+#include "gameserver/TextResources.h"
 
 namespace gameserver {
 
@@ -32,6 +33,7 @@ struct GameServer::Impl {
     explicit Impl(ServerConfig c)
         : config(validated(std::move(c))), login(config.platforms, config.account), root(config.root) {
         login.addRoutes(routes);
+        texts.addRoutes(routes);
     }
 
     void serve(const httplib::Request& req, httplib::Response& res);
@@ -43,6 +45,7 @@ struct GameServer::Impl {
 
     const ServerConfig config;
     LoginSite login;
+    TextResources texts;
     RouteTable routes;
     ServedRoot root;
     httplib::Server http;

@@ -7,6 +7,7 @@
 #include "com/jostrel/loader/LanguageAnalyzer.h"
 #include "flash/core/Function.h"
 #include "flash/core/Utf8.h"
+#include "flash/utils/ByteArray.h"
 #include "preloader/com/jostrel/PreloaderDomain.h"
 
 using com::jostrel::loader::LanguageAnalyzer;
@@ -83,4 +84,14 @@ TEST(LanguageAnalyzer, IsReachedByNameAndGivesItsTableByName) {
     auto table = analyzer->getProperty(u"languages").toObject();
     ASSERT_TRUE(table);
     EXPECT_EQ(table->getProperty(u"greeting").toString(), u"Olá");
+}
+
+TEST(LanguageAnalyzer, BytesAreReadAsUtf8WithBrokenSequencesReplaced) {
+    const std::string raw = "ok:Ol\xc3\xa1\nbad:a\xff\xc3z\nnext:v";
+    auto bytes = flash::create<flash::utils::ByteArray>();
+    bytes->writeBytes(std::span(reinterpret_cast<const uint8_t*>(raw.data()), raw.size()));
+    auto a = parsed(Value(bytes));
+    EXPECT_EQ(entry(*a, u"ok"), u"Olá");
+    EXPECT_EQ(entry(*a, u"bad"), u"a\uFFFD\uFFFDz");
+    EXPECT_EQ(entry(*a, u"next"), u"v");
 }
