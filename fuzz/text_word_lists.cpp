@@ -20,12 +20,6 @@
 
 namespace {
 
-std::vector<std::u16string> texts(const std::shared_ptr<flash::Array>& list) {
-    std::vector<std::u16string> out;
-    for (const auto& v : list->items()) out.push_back(v.toString());
-    return out;
-}
-
 bool holdsAny(const std::u16string& text, const std::vector<std::u16string>& words) {
     for (const auto& w : words)
         if (!w.empty() && text.find(w) != std::u16string::npos) return true;
@@ -53,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     naive_filter::Lists lists;
     lists.channelWords.assign(7, u"");
-    lists.chatAndAgent = texts(analyzer->words);
-    for (auto& w : texts(agents->agentFilter())) lists.chatAndAgent.push_back(w);
-    lists.names = texts(analyzer->nickNames);
+    lists.chatAndAgent = analyzer->words->texts();
+    for (auto& w : agents->agentFilter()->texts()) lists.chatAndAgent.push_back(w);
+    lists.names = analyzer->nickNames->texts();
     lists.filterTrim = trim;
     lists.sparesMeranus = edition::texts().filterSparesMeranus;
     lists.hasIgnoreList = edition::texts().filterHasIgnoreList;

@@ -31,6 +31,13 @@ std::shared_ptr<Array> Array::ofTexts(std::vector<std::u16string> texts) {
     return create<Array>(std::move(items));
 }
 
+std::vector<std::u16string> Array::texts() const {
+    std::vector<std::u16string> out;
+    out.reserve(items_.size());
+    for (const auto& v : items_) out.push_back(v.isNullish() ? std::u16string() : v.toString());
+    return out;
+}
+
 void Array::set(uint32_t index, Value value) {
     if (index >= items_.size()) items_.resize(static_cast<size_t>(index) + 1);
     items_[index] = std::move(value);

@@ -61,11 +61,7 @@ FilterState& used() {
 }
 
 std::vector<std::u16string> textsOf(const std::shared_ptr<flash::Array>& list) {
-    std::vector<std::u16string> out;
-    if (!list) return out;
-    out.reserve(list->length());
-    for (const auto& v : list->items()) out.push_back(flash::fromValue<std::u16string>(v));
-    return out;
+    return list ? list->texts() : std::vector<std::u16string>();
 }
 
 void removeEmptyEntries(const std::shared_ptr<flash::Array>& list) {

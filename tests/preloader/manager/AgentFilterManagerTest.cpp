@@ -34,8 +34,6 @@ TEST(AgentFilterManager, TheFirstLineLowerCasedAndSplitAtBarsIsTheList) {
         EXPECT_TRUE(cls->getProperty(u"hasSetup").toBoolean());
         auto list = single->getProperty(u"agentFilter").as<flash::Array>();
         ASSERT_TRUE(list);
-        std::vector<std::u16string> got;
-        for (const auto& v : list->items()) got.push_back(v.toString());
-        EXPECT_EQ(got, c.list) << flash::toUtf8(c.content.isUndefined() ? u"(none)" : c.content.toString());
+        EXPECT_EQ(list->texts(), c.list) << flash::toUtf8(c.content.isUndefined() ? u"(none)" : c.content.toString());
     }
 }

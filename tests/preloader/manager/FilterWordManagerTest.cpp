@@ -68,12 +68,6 @@ protected:
     }
 };
 
-std::vector<std::u16string> texts(const std::shared_ptr<flash::Array>& list) {
-    std::vector<std::u16string> out;
-    for (const auto& v : list->items()) out.push_back(v.toString());
-    return out;
-}
-
 }  // namespace
 
 TEST_F(FilterWordManagerTest, AMatchIsReplacedByAMaskOfItsLengthInTheNormalisedText) {
@@ -209,7 +203,7 @@ TEST_F(FilterWordManagerTest, AWordOfMaskUnitsIsMaskedOncePerOccurrenceInTheGive
 TEST_F(FilterWordManagerTest, ChatAndAgentWordsForChatNameWordsForNames) {
     words(u"", u"bad", u"foo");
     AgentFilterManager::Instance()->setup(u"Proxy||Spam\nignored|line");
-    EXPECT_EQ(texts(AgentFilterManager::Instance()->agentFilter()), (Keys{u"proxy", u"", u"spam"}));
+    EXPECT_EQ(AgentFilterManager::Instance()->agentFilter()->texts(), (Keys{u"proxy", u"", u"spam"}));
     EXPECT_TRUE(AgentFilterManager::hasSetup());
     struct Case {
         std::u16string text, level;
@@ -229,8 +223,8 @@ TEST_F(FilterWordManagerTest, ChatAndAgentWordsForChatNameWordsForNames) {
 
 TEST_F(FilterWordManagerTest, SetUpClearsTheAnalyzersListsOfEmptyEntriesInPlace) {
     auto analyzer = words(u"", u"|a||b|", u"c||");
-    EXPECT_EQ(texts(analyzer->nickNames), (Keys{u"a", u"b"}));
-    EXPECT_EQ(texts(analyzer->words), (Keys{u"c"}));
+    EXPECT_EQ(analyzer->nickNames->texts(), (Keys{u"a", u"b"}));
+    EXPECT_EQ(analyzer->words->texts(), (Keys{u"c"}));
     EXPECT_TRUE(FilterWordManager::hasSetup());
 }
 
@@ -322,9 +316,9 @@ TEST_F(FilterWordManagerTest, OneScanGivesWhatTheWordByWordSearchGives) {
 
         naive_filter::Lists lists;
         lists.channelWords = {u"", u"", manager::LanguageMgr::GetTranslation(u"chat.datas.getChatChannelName.TEAM")};
-        lists.chatAndAgent = texts(analyzer->words);
-        for (auto& w : texts(AgentFilterManager::Instance()->agentFilter())) lists.chatAndAgent.push_back(w);
-        lists.names = texts(analyzer->nickNames);
+        lists.chatAndAgent = analyzer->words->texts();
+        for (auto& w : AgentFilterManager::Instance()->agentFilter()->texts()) lists.chatAndAgent.push_back(w);
+        lists.names = analyzer->nickNames->texts();
         lists.filterTrim = trim;
         lists.sparesMeranus = edition::texts().filterSparesMeranus;
         lists.hasIgnoreList = edition::texts().filterHasIgnoreList;

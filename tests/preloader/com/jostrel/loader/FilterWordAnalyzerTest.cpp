@@ -9,16 +9,6 @@
 using com::jostrel::loader::FilterWordAnalyzer;
 using flash::Value;
 
-namespace {
-
-std::vector<std::u16string> texts(const std::shared_ptr<flash::Array>& list) {
-    std::vector<std::u16string> out;
-    for (const auto& v : list->items()) out.push_back(v.toString());
-    return out;
-}
-
-}  // namespace
-
 TEST(FilterWordAnalyzer, ThreeLinesLowerCasedWithEntriesAsTheyStand) {
     struct Case {
         Value file;
@@ -40,8 +30,8 @@ TEST(FilterWordAnalyzer, ThreeLinesLowerCasedWithEntriesAsTheyStand) {
         a->analyze(c.file);
         const std::string label = flash::toUtf8(c.file.isUndefined() ? u"(none)" : c.file.toString());
         EXPECT_EQ(a->unableChar.toString(), c.unable) << label;
-        EXPECT_EQ(texts(a->nickNames), c.names) << label;
-        EXPECT_EQ(texts(a->words), c.words) << label;
+        EXPECT_EQ(a->nickNames->texts(), c.names) << label;
+        EXPECT_EQ(a->words->texts(), c.words) << label;
     }
 }
 

@@ -9,16 +9,6 @@
 using com::jostrel::loader::NamesLibAnalyzer;
 using flash::Value;
 
-namespace {
-
-std::vector<std::u16string> texts(const std::shared_ptr<flash::Array>& list) {
-    std::vector<std::u16string> out;
-    for (const auto& v : list->items()) out.push_back(v.toString());
-    return out;
-}
-
-}  // namespace
-
 TEST(NamesLibAnalyzer, CommentLinesDroppedThenThreeCommaListsLowerCased) {
     using List = std::vector<std::u16string>;
     struct Case {
@@ -39,8 +29,8 @@ TEST(NamesLibAnalyzer, CommentLinesDroppedThenThreeCommaListsLowerCased) {
         auto a = std::make_shared<NamesLibAnalyzer>();
         a->analyze(c.file);
         const std::string label = flash::toUtf8(c.file.isUndefined() ? u"(none)" : c.file.toString());
-        EXPECT_EQ(texts(a->familyName), c.family) << label;
-        EXPECT_EQ(texts(a->givenNameG), c.girls) << label;
-        EXPECT_EQ(texts(a->givenNameB), c.boys) << label;
+        EXPECT_EQ(a->familyName->texts(), c.family) << label;
+        EXPECT_EQ(a->givenNameG->texts(), c.girls) << label;
+        EXPECT_EQ(a->givenNameB->texts(), c.boys) << label;
     }
 }
