@@ -14,6 +14,8 @@
 #include "gameserver/AcceptedSockets.h"
 #include "gameserver/Content.h"
 #include "gameserver/LoginSite.h"
+#include "gameserver/RequestLog.h"
+#include "gameserver/ResourceSite.h"
 #include "gameserver/RouteTable.h"
 #include "gameserver/ServedRoot.h"
 #include "gameserver/TextResources.h"
@@ -33,7 +35,8 @@ struct GameServer::Impl {
     explicit Impl(ServerConfig c)
         : config(validated(std::move(c))), login(config.platforms, config.account), root(config.root) {
         login.addRoutes(routes);
-        texts.addRoutes(routes);
+        resources.addRoutes(routes);
+        TextResources::publish(resources, config.platforms);
     }
 
     void serve(const httplib::Request& req, httplib::Response& res);
@@ -45,7 +48,8 @@ struct GameServer::Impl {
 
     const ServerConfig config;
     LoginSite login;
-    TextResources texts;
+    ResourceSite resources;
+    RequestLog requests;
     RouteTable routes;
     ServedRoot root;
     httplib::Server http;
@@ -106,6 +110,9 @@ std::optional<std::string> GameServer::Impl::fileFor(const std::string& path) {
 }
 
 void GameServer::Impl::serve(const httplib::Request& req, httplib::Response& res) {
+    const size_t queryAt = req.target.find('?');
+    requests.add({req.method, req.path, queryAt == std::string::npos ? std::string() : req.target.substr(queryAt + 1),
+                  req.body});
     const std::optional<Fault> fault = faultFor(req.path);
     if (!fault) return answer(req, res);
     // A held answer that the stop interrupts returns into a connection already shut down, so the
@@ -132,6 +139,7 @@ void GameServer::Impl::answer(const httplib::Request& req, httplib::Response& re
         if (auto content = fileFor(req.path)) return res.set_content(std::move(*content), contentTypeFor(req.path));
     }
     if (const RouteTable::Handler* handler = routes.find(req.method, req.path)) return (*handler)(req, res);
+    if (routes.answerByFallback(req, res)) return;
     if (!get) {
         res.status = 404;
         return;
@@ -233,6 +241,10 @@ void GameServer::setFault(const std::string& path, Fault fault) {
     std::lock_guard lock(impl_->mutex);
     impl_->faults[path] = fault;
 }
+
+ResourceSite& GameServer::resources() { return impl_->resources; }
+
+const RequestLog& GameServer::requests() const { return impl_->requests; }
 
 void GameServer::clearFault(const std::string& path) {
     std::lock_guard lock(impl_->mutex);

@@ -12,6 +12,9 @@
 
 namespace gameserver {
 
+class RequestLog;
+class ResourceSite;
+
 class GameServer {
 public:
     // Throws std::invalid_argument for a configuration that validate() refuses.
@@ -39,6 +42,11 @@ public:
     // Fault switches by request path; the query of a request does not matter.
     void setFault(const std::string& path, Fault fault);
     void clearFault(const std::string& path);
+
+    // The game's resource files, by plain and by version-named address.
+    ResourceSite& resources();
+    // Every request received so far.
+    const RequestLog& requests() const;
 
 private:
     struct Impl;

@@ -1,11 +1,12 @@
 #include "gameserver/TextResources.h"
 
-#include <httplib.h>
 #include <zlib.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "gameserver/ContentFiles.h"
+#include "gameserver/LoginSite.h"
 
 namespace gameserver {
 
@@ -32,24 +33,18 @@ const std::string& content(const std::string& name) {
 
 }  // namespace
 
-TextResources::TextResources() {
-    const std::string ui = std::string(kResourceRoot) + "ui/";
+void TextResources::publish(ResourceSite& site, const std::vector<Platform>& platforms) {
+    std::vector<std::pair<std::string, std::string>> files;  // path below the resource root, bytes
     for (const std::string lang : kLanguages) {
         const std::string language = zlibCompressed(content(lang + "/language.txt"));
-        files_[ui + lang + "/language.dat"] = language;  // lineage A
-        files_[ui + lang + "/language.txt"] = language;  // lineage B
-        files_[ui + lang + "/nameslib.dat"] = zlibCompressed(content(lang + "/nameslib.txt"));
+        files.emplace_back("ui/" + lang + "/language.dat", language);  // lineage A
+        files.emplace_back("ui/" + lang + "/language.txt", language);  // lineage B
+        files.emplace_back("ui/" + lang + "/nameslib.dat", zlibCompressed(content(lang + "/nameslib.txt")));
     }
-    files_[std::string(kTemplateRoot) + "zip_dirty.txt"] = zlibCompressed(content("zip_dirty.txt"));
-    files_[std::string(kTemplateRoot) + "proxy_dirty.txt"] = content("proxy_dirty.txt");
-}
-
-void TextResources::addRoutes(RouteTable& routes) const {
-    for (const auto& [path, bytes] : files_) {
-        routes.add("GET", path, [&bytes = bytes](const httplib::Request&, httplib::Response& res) {
-            res.set_content(bytes, "application/octet-stream");
-        });
-    }
+    files.emplace_back(std::string(kTemplateFolder) + "zip_dirty.txt", zlibCompressed(content("zip_dirty.txt")));
+    files.emplace_back(std::string(kTemplateFolder) + "proxy_dirty.txt", content("proxy_dirty.txt"));
+    for (const Platform& p : platforms)
+        for (const auto& [path, bytes] : files) site.publish("/" + p.id + "/" + LoginSite::kServerDir + path, bytes);
 }
 
 }  // namespace gameserver

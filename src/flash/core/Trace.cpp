@@ -1,24 +1,19 @@
 #include "flash/core/Trace.h"
 
-#include <utility>
-
 namespace flash {
 namespace {
-
-TraceSink& sink() {
-    static TraceSink s;
+std::function<void(const std::u16string&)>& sink() {
+    static std::function<void(const std::u16string&)> s;
     return s;
 }
-
 }  // namespace
 
 void trace(std::u16string_view line) {
-    // A copy: the sink may replace itself while it runs.
-    if (TraceSink s = sink()) s(line);
+    if (const auto& s = sink()) s(std::u16string(line));
 }
 
-TraceSink setTraceSink(TraceSink next) {
-    return std::exchange(sink(), std::move(next));
+void setTraceSink(std::function<void(const std::u16string&)> s) {
+    sink() = std::move(s);
 }
 
 }  // namespace flash

@@ -1,5 +1,4 @@
-// The runtime's debug output: lines that a shipped app does not show, unless a host or a test
-// installs a sink for them.
+// The runtime's debug output: lines that a shipped player drops and a debugging one shows.
 #pragma once
 #include <functional>
 #include <string>
@@ -7,11 +6,9 @@
 
 namespace flash {
 
-using TraceSink = std::function<void(std::u16string_view line)>;
-
-// One line of debug output; dropped while no sink is installed.
+// Hands the line to the debug sink; without a sink the line goes nowhere.
 void trace(std::u16string_view line);
-// Installs the sink (none drops the lines again) and gives back the one it replaces.
-TraceSink setTraceSink(TraceSink sink);
+// Tests and the app's debug builds collect the lines; none drops them again.
+void setTraceSink(std::function<void(const std::u16string&)> sink);
 
 }  // namespace flash

@@ -57,7 +57,7 @@ protected:
 }  // namespace
 
 TEST_F(TextResourcesTest, EachLanguageHasItsLanguageFileUnderBothNamesAndItsNamesLibrary) {
-    const std::string ui = std::string(TextResources::kResourceRoot) + "ui/";
+    const std::string ui = "/br/s1/ui/";
     const std::pair<const char*, const char16_t*> teams[] = {{"pt", u"Equipe"}, {"tr", u"Takım"}, {"en", u"Team"}};
     std::set<std::u16string> firstKeys;
     for (const auto& [lang, team] : teams) {
@@ -76,10 +76,12 @@ TEST_F(TextResourcesTest, EachLanguageHasItsLanguageFileUnderBothNamesAndItsName
             EXPECT_EQ(list->length(), 10u) << lang;
     }
     EXPECT_EQ(client->Get(ui + "de/language.dat")->status, 404);
+    for (const auto& p : gameserver::defaultPlatforms())  // every platform's resource root has them
+        EXPECT_EQ(fetched("/" + p.id + "/s1/ui/tr/language.dat"), fetched("/tr/s1/ui/tr/language.dat")) << p.id;
 }
 
 TEST_F(TextResourcesTest, TheWordListsSetTheFilterUp) {
-    const std::string root = TextResources::kTemplateRoot;
+    const std::string root = std::string("/hollowmere/s1/") + TextResources::kTemplateFolder;
     auto analyzer = flash::create<com::jostrel::loader::FilterWordAnalyzer>();
     analyzer->analyze(flash::Value(compressedText(root + "zip_dirty.txt")));
     manager::FilterWordManager::setup(analyzer);
