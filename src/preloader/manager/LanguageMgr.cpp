@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "com/jostrel/loader/DisplayLoader.h"
 #include "com/jostrel/loader/LanguageAnalyzer.h"
-#include "com/jostrel/utils/ClassUtils.h"
 #include "edition/AbsentMember.h"
 #include "edition/ResetRegistry.h"
 #include "edition/RunningPreloader.h"
@@ -18,8 +18,6 @@ namespace manager {
 namespace {
 
 const char16_t* const kClassName = u"manager.LanguageMgr";
-// Holds the debug switch; it comes with the display loaders and is read by name.
-const char16_t* const kDisplayLoaderClass = u"com.jostrel.loader.DisplayLoader";
 
 edition::PreloaderStatic<std::shared_ptr<flash::utils::Dictionary>> table;
 edition::PreloaderStatic<bool> setUp(false);
@@ -28,12 +26,6 @@ std::u16string storedText(std::u16string_view key) {
     if (!*table) return {};
     const flash::Value v = (*table)->get(flash::Value(key));
     return v.isNullish() ? std::u16string() : v.toString();
-}
-
-bool debugSwitchOn() {
-    auto domain = com::jostrel::utils::ClassUtils::uiSourceDomain();
-    auto loader = domain ? domain->findDefinition(kDisplayLoaderClass) : nullptr;
-    return loader && loader->getProperty(u"isDebug").toBoolean();
 }
 
 // The argument index that the digits name; none past the last argument (or too long to count).
@@ -85,7 +77,8 @@ std::u16string LanguageMgr::GetTranslation(std::u16string_view translationId, st
     if (!*setUp) return {};
     std::u16string text = storedText(translationId);
     if (!text.empty() && !args.empty()) text = fillPlaceholders(text, args);
-    if (text.empty() && edition::texts().languageReportsMissingKeys && debugSwitchOn())
+    if (text.empty() && edition::texts().languageReportsMissingKeys &&
+        com::jostrel::loader::DisplayLoader::isDebug())
         DeficiencyLanguage::instance()->saveDeficiencyKey(translationId);
     return text;
 }

@@ -178,11 +178,11 @@ TEST_F(FilterWordManagerTest, TheOlderPortugueseFilterTakesTheTextAloneAndLogsIt
     start(EditionId::PortugueseB);
     words(u"", u"bad", u"");
     std::vector<std::u16string> lines;
-    const auto previous = flash::setTraceSink([&](std::u16string_view line) { lines.emplace_back(line); });
+    flash::setTraceSink([&](const std::u16string& line) { lines.push_back(line); });
     EXPECT_THROW(call(u"filterWrod", {Value(u"bad"), Value(flash::Array::of({Value(u"ad")}))}), flash::ArgumentError);
     const Keys ad = {u"ad"};
     EXPECT_NE(filtered(u"bad", &ad), u"bad");  // no ignore list in this edition
-    flash::setTraceSink(previous);
+    flash::setTraceSink(nullptr);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind(u"filterWrod cost time:", 0), 0u);
     EXPECT_EQ(lines[0].find_first_not_of(u"0123456789", 21), std::u16string::npos);
