@@ -31,8 +31,7 @@ class ComponentFactory final : public flash::Object {
     struct Token {};
 
 public:
-    // Full names of the UI controls that the factory builds by name when they are registered.
-    inline static const std::u16string CUSTOM_BITMAP_CLASS = u"com.jostrel.ui.image.CustomBitmap";
+    // The client settings, read by name: the element name of bitmap-data styles.
     inline static const std::u16string COMPONENT_SETTING_CLASS = u"com.jostrel.ui.ComponentSetting";
     inline static const std::u16string DEFAULT_BITMAPDATA_TAG = u"bitmapData";
 
