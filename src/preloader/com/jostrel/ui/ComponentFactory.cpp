@@ -4,6 +4,7 @@
 
 #include "com/jostrel/instance/ComponentGroupManager.h"
 #include "com/jostrel/ui/ComponentModel.h"
+#include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/ui/core/Component.h"
 #include "com/jostrel/ui/core/ComponentLinks.h"
 #include "com/jostrel/ui/image/CustomBitmap.h"
@@ -102,14 +103,6 @@ std::shared_ptr<flash::Object> ComponentFactory::creatCustomObject(std::u16strin
     return object;
 }
 
-std::u16string ComponentFactory::bitmapDataTagName() const {
-    auto domain = ClassUtils::uiSourceDomain();
-    auto setting = domain ? domain->findDefinition(COMPONENT_SETTING_CLASS) : nullptr;
-    if (setting && setting->findStatic(u"BITMAPDATA_TAG_NAME"))
-        return setting->getProperty(u"BITMAPDATA_TAG_NAME").toString();
-    return DEFAULT_BITMAPDATA_TAG;
-}
-
 std::shared_ptr<flash::Object> ComponentFactory::customBitmap(const std::shared_ptr<flash::Object>& bitmapData,
                                                               bool smoothing) const {
     auto pixels = std::dynamic_pointer_cast<flash::display::BitmapData>(bitmapData);
@@ -120,7 +113,7 @@ std::shared_ptr<flash::Object> ComponentFactory::customBitmap(const std::shared_
 std::shared_ptr<flash::Object> ComponentFactory::creatBitmap(std::u16string_view classname) {
     if (auto element = model_->getBitmapSet(classname)) {
         std::shared_ptr<flash::Object> made;
-        if (element->name() == bitmapDataTagName()) {
+        if (element->name() == *ComponentSetting::BITMAPDATA_TAG_NAME) {
             made = customBitmap(creatBitmapData(classname), element->attribute(u"smoothing") == u"true");
         } else {
             made = ClassUtils::CreatInstance(classname);
@@ -144,7 +137,7 @@ std::shared_ptr<flash::Object> ComponentFactory::creatBitmap(std::u16string_view
 std::shared_ptr<flash::Object> ComponentFactory::creatBitmapData(std::u16string_view classname) {
     auto element = model_->getBitmapSet(classname);
     if (!element) return nullptr;
-    if (element->name() == bitmapDataTagName()) {
+    if (element->name() == *ComponentSetting::BITMAPDATA_TAG_NAME) {
         const Value size[] = {Value(Value(element->attribute(u"width")).toInt32()),
                               Value(Value(element->attribute(u"height")).toInt32())};
         return ClassUtils::CreatInstance(classname, size);

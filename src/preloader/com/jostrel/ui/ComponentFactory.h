@@ -31,10 +31,6 @@ class ComponentFactory final : public flash::Object {
     struct Token {};
 
 public:
-    // The client settings, read by name: the element name of bitmap-data styles.
-    inline static const std::u16string COMPONENT_SETTING_CLASS = u"com.jostrel.ui.ComponentSetting";
-    inline static const std::u16string DEFAULT_BITMAPDATA_TAG = u"bitmapData";
-
     explicit ComponentFactory(Token);
     ~ComponentFactory() override;
 
@@ -78,7 +74,6 @@ private:
     // Merges the style's parentStyle chain into its element, once, at its first build.
     void resolve(const std::shared_ptr<flash::xml::XML>& element, bool component) const;
     std::shared_ptr<flash::Object> customBitmap(const std::shared_ptr<flash::Object>& bitmapData, bool smoothing) const;
-    std::u16string bitmapDataTagName() const;
 
     std::shared_ptr<ComponentModel> model_;
     std::unordered_map<int32_t, std::shared_ptr<flash::Object>> components_;

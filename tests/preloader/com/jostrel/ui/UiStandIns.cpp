@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "com/jostrel/toplevel/StageReferance.h"
+#include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/ui/LayerManager.h"
 #include "com/jostrel/utils/ClassUtils.h"
 #include "edition/Editions.h"
@@ -51,11 +52,7 @@ std::vector<LoadRequest>& loadRequests() {
     return requests;
 }
 
-bool loaderDebug = false;
-
 namespace {
-
-class DisplayLoaderStandIn : public flash::Object {};
 
 class LoaderQueue : public flash::Object {
 public:
@@ -63,13 +60,6 @@ public:
         static const auto queue = flash::create<LoaderQueue>();
         return queue;
     }
-};
-
-class ResourcePaths : public flash::Object {
-public:
-    inline static std::u16string BITMAPDATA_TAG_NAME = u"bitmapData";
-    static std::u16string project(const std::u16string& path) { return u"res/" + path; }
-    static std::u16string ui(const std::u16string& name) { return u"res/ui/en/swf/" + name + u".swf"; }
 };
 
 const char* const kLibrary = "test-ui";
@@ -96,13 +86,6 @@ const auto queueClass =
             loadRequests().push_back({a[0].toString(), a[1].toInt32(), a[2].toInt32(), a[3].toObject()});
             return {};
         });
-const auto displayLoaderClass =
-    flash::Registration<DisplayLoaderStandIn>(u"com.jostrel.loader.DisplayLoader", u"Object", kResources)
-        .staticField(u"isDebug", &loaderDebug);
-const auto pathsClass = flash::Registration<ResourcePaths>(u"com.jostrel.ui.ComponentSetting", u"Object", kResources)
-                            .staticField(u"BITMAPDATA_TAG_NAME", &ResourcePaths::BITMAPDATA_TAG_NAME)
-                            .staticMethod(u"getProjectSourcePath", &ResourcePaths::project)
-                            .staticMethod(u"getUISourcePath", &ResourcePaths::ui);
 
 }  // namespace
 
@@ -110,6 +93,8 @@ std::shared_ptr<flash::system::ApplicationDomain> standInDomain(bool withResourc
     auto domain = std::make_shared<flash::system::ApplicationDomain>();
     domain->bind(flash::NativeLibrary::named(kLibrary));
     if (withResourceLoading) domain->bind(flash::NativeLibrary::named(kResources));
+    com::jostrel::ui::ComponentSetting::RESOURCE_PATH = Value(u"res/");
+    com::jostrel::ui::ComponentSetting::LANGUAGE = Value(u"en");
     domain->bind(flash::NativeLibrary::named("preloader"));
     flash::system::ApplicationDomain::setCurrentDomain(domain);
     com::jostrel::utils::ClassUtils::setUiSourceDomain(domain);
@@ -119,7 +104,6 @@ std::shared_ptr<flash::system::ApplicationDomain> standInDomain(bool withResourc
 Screen::Screen(int32_t width, int32_t height) {
     edition::RunningPreloader::start(edition::Editions::base());
     loadRequests().clear();
-    loaderDebug = false;
     TipView::nextWidth = 120;
     TipView::nextHeight = 40;
     standInDomain();

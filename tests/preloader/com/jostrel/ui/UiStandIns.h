@@ -77,10 +77,9 @@ struct LoadRequest {
     std::shared_ptr<flash::Object> complete;
 };
 std::vector<LoadRequest>& loadRequests();
-// The loaders' debug switch, which lets the roll-out test switch keep a tip on screen.
-extern bool loaderDebug;
 
-// A fresh domain with the stand-ins ahead of the preloader's classes, set as the running one.
+// A fresh domain with the stand-ins ahead of the preloader's classes, set as the running one; the
+// resource root "res/" and the language "en".
 std::shared_ptr<flash::system::ApplicationDomain> standInDomain(bool withResourceLoading = true);
 
 // Player, stage of the given size (no scaling), stage reference and layers, for one test.

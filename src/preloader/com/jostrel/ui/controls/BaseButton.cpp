@@ -2,10 +2,10 @@
 
 #include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/ComponentFactory.h"
+#include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/ui/ShowTipManager.h"
 #include "com/jostrel/ui/core/StateFilters.h"
 #include "com/jostrel/ui/core/StyleObjects.h"
-#include "com/jostrel/utils/ClassUtils.h"
 #include "com/jostrel/utils/DisplayUtils.h"
 #include "com/jostrel/utils/ObjectUtils.h"
 #include "com/jostrel/utils/PNGHitAreaFactory.h"
@@ -34,17 +34,9 @@ namespace {
 
 const char16_t* const kClassName = u"com.jostrel.ui.controls.BaseButton";
 
-// The press offset and the hold timings are client settings, read by name at each use; until the
-// settings are registered their defaults stand in.
-double setting(std::u16string_view name, double fallback) {
-    auto domain = utils::ClassUtils::uiSourceDomain();
-    auto cls = domain ? domain->findDefinition(ComponentFactory::COMPONENT_SETTING_CLASS) : nullptr;
-    if (!cls || !cls->findStatic(name)) return fallback;
-    return cls->getProperty(name).toNumber();
-}
-
+// The press offset is a client setting, read at each use.
 double displacementOffset() {
-    return setting(u"DISPLACEMENT_OFFSET", 1);
+    return static_cast<double>(*ComponentSetting::DISPLACEMENT_OFFSET);
 }
 
 }  // namespace
@@ -207,8 +199,8 @@ void BaseButton::onProppertiesUpdate() {
     Component::onProppertiesUpdate();
     if (hasChangedKey(P_pressEnable) && _pressEnable) {
         releaseHoldTimers();
-        _pressStartTimer = flash::create<Timer>(setting(u"BUTTON_PRESS_START_TIME", 500), 1);
-        _pressStepTimer = flash::create<Timer>(setting(u"BUTTON_PRESS_STEP_TIME", 100));
+        _pressStartTimer = flash::create<Timer>(*ComponentSetting::BUTTON_PRESS_START_TIME, 1);
+        _pressStepTimer = flash::create<Timer>(*ComponentSetting::BUTTON_PRESS_STEP_TIME);
     }
     const bool sized = hasChangedKey(P_width) || hasChangedKey(P_height);
     if (sized && _back) {

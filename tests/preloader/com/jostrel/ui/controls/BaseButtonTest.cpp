@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/ui/controls/BaseButton.h"
 #include "flash/core/Function.h"
 #include "flash/core/Utf8.h"
@@ -14,6 +15,7 @@
 #include "flash/events/MouseEvent.h"
 #include "preloader/com/jostrel/ui/ControlsScreen.h"
 
+using com::jostrel::ui::ComponentSetting;
 using com::jostrel::ui::controls::BaseButton;
 using controls_test::ControlsScreen;
 using edition::EditionId;
@@ -93,6 +95,23 @@ TEST_F(BaseButtonTest, HoldRepeatSendsChangeAtThePressThenFrom600MsEvery100) {
         EXPECT_EQ(at, c.expected) << c.what;
         b->dispose();
     }
+}
+
+TEST_F(BaseButtonTest, TheClientSettingsGiveTheTimingsAndTheOffset) {
+    ComponentSetting::BUTTON_PRESS_START_TIME = 300;
+    ComponentSetting::BUTTON_PRESS_STEP_TIME = 50;
+    ComponentSetting::DISPLACEMENT_OFFSET = 3u;
+    auto b = button(u"hold");
+    b->setDisplacement(true);
+    std::vector<double> at;
+    const double start = screen.player.timeMs();
+    b->addEventListener(BaseButton::CHANGE, [&](flash::events::Event&) { at.push_back(screen.player.timeMs() - start); });
+    screen.input.press(113, 113);
+    EXPECT_EQ(b->x(), 103);
+    screen.player.advance(420);
+    screen.input.release(113, 113);
+    EXPECT_EQ(at, (std::vector<double>{0, 350, 400}));
+    EXPECT_EQ(b->x(), 100);
 }
 
 TEST_F(BaseButtonTest, StatesFollowThePointer) {
