@@ -6,22 +6,18 @@
 #include <memory>
 #include <string>
 
-#include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/ComponentFactory.h"
 #include "com/jostrel/ui/LayerManager.h"
 #include "com/jostrel/ui/controls/AbstractTextButton.h"
 #include "com/jostrel/ui/controls/Frame.h"
 #include "com/jostrel/ui/text/FilterFrameText.h"
-#include "com/jostrel/utils/ClassUtils.h"
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
-#include "flash/core/NativeLibrary.h"
 #include "flash/core/Player.h"
 #include "flash/display/Stage.h"
 #include "flash/system/ApplicationDomain.h"
 #include "flash/xml/XML.h"
-#include "standin/art/DialogArt.h"
-#include "standin/art/DialogStyles.h"
+#include "standin/art/DialogModule.h"
 
 using com::jostrel::ui::ComponentFactory;
 using com::jostrel::ui::LayerManager;
@@ -39,17 +35,10 @@ class Screen {
 public:
     Screen() {
         edition::RunningPreloader::start(edition::Editions::base());
-        auto domain = std::make_shared<flash::system::ApplicationDomain>();
-        domain->bind(flash::NativeLibrary::named(standin::art::LIBRARY));
-        domain->bind(flash::NativeLibrary::named("preloader"));
-        flash::system::ApplicationDomain::setCurrentDomain(domain);
-        com::jostrel::utils::ClassUtils::setUiSourceDomain(domain);
         stage = flash::display::Stage::current();
         stage->setScaleMode(u"noScale");
         stage->attachSurface(1000, 600);
-        com::jostrel::toplevel::StageReferance::setup(stage);
-        LayerManager::Instance()->setup(stage);
-        ComponentFactory::Instance()->setup(flash::xml::XML::parse(standin::art::dialogStyles()));
+        standin::art::installDialogModule(stage);
         ComponentFactory::Instance()->setup(flash::xml::XML::parse(
             u"<style name='bench'><components>"
             u"<component stylename='bench.window' parentStyle='dialog.window' classname='com.jostrel.ui.controls.Frame'"

@@ -17,14 +17,6 @@ using flash::display::Shape;
 
 namespace {
 
-// Draws with the runtime's vector drawing, then rasterises into the picture.
-template <class Draw>
-void paint(flash::display::BitmapData& pixels, Draw draw) {
-    auto shape = flash::create<Shape>();
-    draw(*shape->graphics());
-    pixels.drawObject(*shape);
-}
-
 void verticalGradient(Graphics& g, double w, double h, uint32_t top, uint32_t bottom) {
     flash::geom::Matrix box;
     box.createGradientBox(w, h, std::numbers::pi / 2);
@@ -64,58 +56,57 @@ public:
     }
 };
 
+void drawPanel(Graphics& g) {
+    g.lineStyle(2, 0x8FB3E8);
+    verticalGradient(g, 64, 64, 0x2E5288, 0x14233D);
+    g.drawRoundRect(1, 1, 62, 62, 24);
+    g.endFill();
+}
+
+void drawButton(Graphics& g) {
+    g.lineStyle(1, 0xC8F0BE);
+    verticalGradient(g, 60, 28, 0x5DB556, 0x2C6A28);
+    g.drawRoundRect(0.5, 0.5, 59, 27, 14);
+    g.endFill();
+}
+
+void drawStar(Graphics& g) {
+    g.lineStyle(1, 0x8A6200);
+    g.beginFill(0xFFD23F);
+    star(g, 12, 12.5, 11, 4.6);
+    g.endFill();
+}
+
+void drawDisc(Graphics& g) {
+    g.beginFill(0xF08A24);
+    g.drawCircle(20, 20, 20);
+    g.endFill();
+}
+
+void drawLock(Graphics& g) {
+    g.lineStyle(2, 0x505050);
+    g.drawRoundRect(4, 1, 8, 10, 8);
+    g.lineStyle();
+    g.beginFill(0x707070);
+    g.drawRoundRect(1, 7, 14, 10, 3);
+    g.endFill();
+}
+
 }  // namespace
 
-PanelBack::PanelBack(int32_t, int32_t) : LibraryPicture(64, 64) {}
-void PanelBack::initialize() {
-    paint(*this, [](Graphics& g) {
-        g.lineStyle(2, 0x8FB3E8);
-        verticalGradient(g, 64, 64, 0x2E5288, 0x14233D);
-        g.drawRoundRect(1, 1, 62, 62, 24);
-        g.endFill();
-    });
+void LibraryPicture::initialize() {
+    BitmapData::initialize();
+    if (!draw_) return;
+    auto shape = flash::create<Shape>();
+    draw_(*shape->graphics());
+    drawObject(*shape);
 }
 
-ButtonBack::ButtonBack(int32_t, int32_t) : LibraryPicture(60, 28) {}
-void ButtonBack::initialize() {
-    paint(*this, [](Graphics& g) {
-        g.lineStyle(1, 0xC8F0BE);
-        verticalGradient(g, 60, 28, 0x5DB556, 0x2C6A28);
-        g.drawRoundRect(0.5, 0.5, 59, 27, 14);
-        g.endFill();
-    });
-}
-
-StarIcon::StarIcon(int32_t, int32_t) : LibraryPicture(24, 24) {}
-void StarIcon::initialize() {
-    paint(*this, [](Graphics& g) {
-        g.lineStyle(1, 0x8A6200);
-        g.beginFill(0xFFD23F);
-        star(g, 12, 12.5, 11, 4.6);
-        g.endFill();
-    });
-}
-
-RoundBack::RoundBack(int32_t, int32_t) : LibraryPicture(40, 40) {}
-void RoundBack::initialize() {
-    paint(*this, [](Graphics& g) {
-        g.beginFill(0xF08A24);
-        g.drawCircle(20, 20, 20);
-        g.endFill();
-    });
-}
-
-LockIcon::LockIcon(int32_t, int32_t) : LibraryPicture(16, 18) {}
-void LockIcon::initialize() {
-    paint(*this, [](Graphics& g) {
-        g.lineStyle(2, 0x505050);
-        g.drawRoundRect(4, 1, 8, 10, 8);
-        g.lineStyle();
-        g.beginFill(0x707070);
-        g.drawRoundRect(1, 7, 14, 10, 3);
-        g.endFill();
-    });
-}
+PanelBack::PanelBack(int32_t, int32_t) : LibraryPicture(64, 64, drawPanel) {}
+ButtonBack::ButtonBack(int32_t, int32_t) : LibraryPicture(60, 28, drawButton) {}
+StarIcon::StarIcon(int32_t, int32_t) : LibraryPicture(24, 24, drawStar) {}
+RoundBack::RoundBack(int32_t, int32_t) : LibraryPicture(40, 40, drawDisc) {}
+LockIcon::LockIcon(int32_t, int32_t) : LibraryPicture(16, 18, drawLock) {}
 
 void CloseBack::initialize() {
     MovieClip::initialize();

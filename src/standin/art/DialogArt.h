@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flash/display/BitmapData.h"
+#include "flash/display/Graphics.h"
 #include "flash/display/MovieClip.h"
 
 namespace standin::art {
@@ -12,55 +13,40 @@ namespace standin::art {
 // The native library that holds the art classes; a domain binds it to find them by name.
 inline constexpr const char* LIBRARY = "ui-art-standin";
 
-// Every library picture comes at its own size, whatever size it is asked for.
+// Every library picture comes at its own size, whatever size it is asked for; it draws itself
+// with the runtime's vector drawing once it is made.
 class LibraryPicture : public flash::display::BitmapData {
 public:
-    LibraryPicture(int32_t width, int32_t height) : BitmapData(width, height, true, 0u) {}
+    using Draw = void (*)(flash::display::Graphics&);
+    LibraryPicture(int32_t width, int32_t height, Draw draw = nullptr)
+        : BitmapData(width, height, true, 0u), draw_(draw) {}
+
+protected:
+    void initialize() override;
+
+private:
+    Draw draw_;
 };
 
 // "standin.art.PanelBack": a rounded dark-blue panel with a light rim, 64 by 64.
-class PanelBack : public LibraryPicture {
-public:
+struct PanelBack : LibraryPicture {
     explicit PanelBack(int32_t = 0, int32_t = 0);
-
-protected:
-    void initialize() override;
 };
-
 // "standin.art.ButtonBack": a rounded green button face, 60 by 28.
-class ButtonBack : public LibraryPicture {
-public:
+struct ButtonBack : LibraryPicture {
     explicit ButtonBack(int32_t = 0, int32_t = 0);
-
-protected:
-    void initialize() override;
 };
-
 // "standin.art.StarIcon": a gold star on transparent pixels, 24 by 24.
-class StarIcon : public LibraryPicture {
-public:
+struct StarIcon : LibraryPicture {
     explicit StarIcon(int32_t = 0, int32_t = 0);
-
-protected:
-    void initialize() override;
 };
-
 // "standin.art.RoundBack": an orange disc on transparent pixels, 40 by 40.
-class RoundBack : public LibraryPicture {
-public:
+struct RoundBack : LibraryPicture {
     explicit RoundBack(int32_t = 0, int32_t = 0);
-
-protected:
-    void initialize() override;
 };
-
 // "standin.art.LockIcon": a grey padlock, 16 by 18.
-class LockIcon : public LibraryPicture {
-public:
+struct LockIcon : LibraryPicture {
     explicit LockIcon(int32_t = 0, int32_t = 0);
-
-protected:
-    void initialize() override;
 };
 
 // "standin.art.CloseBack": a close button clip of four frames (normal, over, pressed, disabled),

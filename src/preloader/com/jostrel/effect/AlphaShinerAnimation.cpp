@@ -67,17 +67,10 @@ void AlphaShinerAnimation::dispose() {
 
 namespace {
 using A = AlphaShinerAnimation;
-const auto registration =
+const auto registration = ShineOptions::registerKeys(
     flash::Registration<A>(u"com.jostrel.effect.AlphaShinerAnimation", u"com.jostrel.effect.BaseEffect", "preloader")
         .constructor<int32_t>()
-        .staticField(u"SPEED", &ShineOptions::SPEED)
-        .staticField(u"INTENSITY", &ShineOptions::INTENSITY)
-        .staticField(u"WIDTH", &ShineOptions::WIDTH)
-        .staticField(u"EFFECT", &ShineOptions::EFFECT)
-        .staticField(u"COLOR", &ShineOptions::COLOR)
-        .staticField(u"BLUR_WIDTH", &ShineOptions::BLUR_WIDTH)
-        .staticField(u"IS_LOOP", &ShineOptions::IS_LOOP)
-        .staticField(u"RECT", &ShineOptions::RECT);
+        .staticField(u"RECT", &ShineOptions::RECT));
 }  // namespace
 
 }  // namespace com::jostrel::effect

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "flash/core/Registration.h"
 #include "flash/core/Value.h"
 #include "flash/display/Bitmap.h"
 #include "flash/display/DisplayObject.h"
@@ -34,6 +35,18 @@ struct ShineOptions {
 
     // The record's keys whose values count as true replace these defaults.
     ShineOptions read(const flash::Value& record) const;
+
+    // The key names as statics of a shine class.
+    template <class R>
+    static R& registerKeys(R& registration) {
+        return registration.staticField(u"SPEED", &SPEED)
+            .staticField(u"INTENSITY", &INTENSITY)
+            .staticField(u"WIDTH", &WIDTH)
+            .staticField(u"EFFECT", &EFFECT)
+            .staticField(u"COLOR", &COLOR)
+            .staticField(u"BLUR_WIDTH", &BLUR_WIDTH)
+            .staticField(u"IS_LOOP", &IS_LOOP);
+    }
 };
 
 struct ShineLayers {

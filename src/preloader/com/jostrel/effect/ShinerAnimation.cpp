@@ -70,16 +70,9 @@ void ShinerAnimation::dispose() {
 
 namespace {
 using S = ShinerAnimation;
-const auto registration =
+const auto registration = ShineOptions::registerKeys(
     flash::Registration<S>(u"com.jostrel.effect.ShinerAnimation", u"com.jostrel.effect.BaseEffect", "preloader")
-        .constructor<int32_t>()
-        .staticField(u"SPEED", &ShineOptions::SPEED)
-        .staticField(u"INTENSITY", &ShineOptions::INTENSITY)
-        .staticField(u"WIDTH", &ShineOptions::WIDTH)
-        .staticField(u"EFFECT", &ShineOptions::EFFECT)
-        .staticField(u"COLOR", &ShineOptions::COLOR)
-        .staticField(u"BLUR_WIDTH", &ShineOptions::BLUR_WIDTH)
-        .staticField(u"IS_LOOP", &ShineOptions::IS_LOOP);
+        .constructor<int32_t>());
 }  // namespace
 
 }  // namespace com::jostrel::effect

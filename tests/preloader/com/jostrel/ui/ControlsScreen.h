@@ -5,20 +5,16 @@
 #include <memory>
 #include <string>
 
-#include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/ComponentFactory.h"
-#include "com/jostrel/ui/LayerManager.h"
-#include "com/jostrel/utils/ClassUtils.h"
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
-#include "flash/core/NativeLibrary.h"
 #include "flash/core/Player.h"
 #include "flash/display/Stage.h"
 #include "flash/system/ApplicationDomain.h"
 #include "flash/ui/InputDriver.h"
 #include "flash/xml/XML.h"
 #include "standin/art/DialogArt.h"
-#include "standin/art/DialogStyles.h"
+#include "standin/art/DialogModule.h"
 
 namespace controls_test {
 
@@ -27,18 +23,11 @@ public:
     explicit ControlsScreen(const edition::Edition& edition = edition::Editions::base(), int32_t width = 800,
                             int32_t height = 480) {
         edition::RunningPreloader::start(edition);
-        auto domain = std::make_shared<flash::system::ApplicationDomain>();
-        domain->bind(flash::NativeLibrary::named(standin::art::LIBRARY));
-        domain->bind(flash::NativeLibrary::named("preloader"));
-        flash::system::ApplicationDomain::setCurrentDomain(domain);
-        com::jostrel::utils::ClassUtils::setUiSourceDomain(domain);
         stage = flash::display::Stage::current();
         stage->setScaleMode(u"noScale");
         stage->setSurfaceSize(width, height);
-        com::jostrel::toplevel::StageReferance::setup(stage);
-        com::jostrel::ui::LayerManager::Instance()->setup(stage);
+        standin::art::installDialogModule(stage);
         factory = com::jostrel::ui::ComponentFactory::Instance();
-        factory->setup(flash::xml::XML::parse(standin::art::dialogStyles()));
     }
     ~ControlsScreen() {
         edition::RunningPreloader::start(edition::Editions::base());

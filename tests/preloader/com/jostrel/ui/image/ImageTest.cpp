@@ -7,6 +7,7 @@
 #include "com/jostrel/ui/image/CustomBitmap.h"
 #include "com/jostrel/ui/image/Image.h"
 #include "com/jostrel/ui/image/ScaleBitmapImage.h"
+#include "com/jostrel/utils/ClassUtils.h"
 #include "flash/core/Array.h"
 #include "flash/core/Error.h"
 #include "flash/core/Registration.h"
