@@ -231,7 +231,11 @@ void BaseButton::setFrame(int32_t frameIndex) {
 
 void BaseButton::drawHitArea() {
     if (_PNGHitArea && _PNGHitArea->parent() == this) removeChild(_PNGHitArea);
-    if (!_transparentEnable || !_back) return;
+    if (!_transparentEnable || !_back) {
+        // Without an outline the whole button takes the pointer again.
+        if (_PNGHitArea && hitArea() == _PNGHitArea) setHitArea(nullptr);
+        return;
+    }
     _PNGHitArea = utils::PNGHitAreaFactory::drawHitArea(getBitmap());
     setHitArea(_PNGHitArea);
     _PNGHitArea->setAlpha(0);

@@ -281,6 +281,9 @@ TEST_F(BaseButtonTest, TheOutlineOfABitmapBackgroundIsTheHitArea) {
     // Without the outline the whole box takes the pointer.
     b->setTransparentEnable(false);
     EXPECT_FALSE(b->hitAreaShape()->parent());
+    EXPECT_FALSE(b->hitArea());
+    screen.input.tap(102, 102);
+    EXPECT_EQ(*clicks, 2);
 
     // A background with no opaque pixel gives an empty outline.
     auto empty = flash::create<BaseButton>();
