@@ -19,6 +19,7 @@
 #include "gameserver/ResourceSite.h"
 #include "gameserver/RouteTable.h"
 #include "gameserver/ServedRoot.h"
+#include "gameserver/TextResources.h"
 #include "gameserver/TlsCredentials.h"
 
 namespace gameserver {
@@ -52,6 +53,7 @@ struct GameServer::Impl {
         login.addRoutes(routes);
         configs.addRoutes(routes);
         resources.addRoutes(routes);
+        TextResources::publish(resources, config.platforms);
     }
 
     void setUp(httplib::Server& http, bool tls);
