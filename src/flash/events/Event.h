@@ -105,6 +105,10 @@ private:
     EventDispatcher* currentTarget_ = nullptr;
     // The dispatcher's number for the type, found on the first dispatch (0: not looked up yet).
     uint32_t typeNumber_ = 0;
+
+protected:
+    // Error events that nobody listens for are thrown at dispatch.
+    bool throwsUnheard_ = false;
 };
 
 }  // namespace flash::events

@@ -7,6 +7,8 @@
 
 #include "flash/core/Function.h"
 #include "flash/core/Registration.h"
+#include "flash/events/ErrorEvent.h"
+#include "flash/events/UncaughtErrorEvent.h"
 
 namespace flash::events {
 
@@ -409,7 +411,26 @@ void EventDispatcher::invoke(Event& event, uint64_t bit, bool capture) {
     }
 }
 
+Object* EventDispatcher::listenerOwner() {
+    if (lists_)
+        for (const auto& set : lists_->sets)
+            for (const Entry& e : set.list->entries)
+                if (e.ownerObject && !(e.hasLife && e.life.expired())) return e.ownerObject;
+    return this;
+}
+
+// Thrown so that it reaches the uncaught-error chain of the movie whose code uses this dispatcher.
+void EventDispatcher::throwUnheard(const Event& event) {
+    const auto& error = static_cast<const ErrorEvent&>(event);
+    if (!errorOriginSet) {
+        errorOriginSet = true;
+        errorOrigin = listenerOwner()->weak_from_this();
+    }
+    throw ErrorEvent(error.type(), error.bubbles(), error.cancelable(), error.text(), error.errorID());
+}
+
 bool EventDispatcher::dispatchAtTarget(Event& event, uint64_t bit) {
+    if (event.throwsUnheard_ && !willTrigger(event.type())) throwUnheard(event);
     if (event.dispatched_) {
         auto copy = event.clone();
         return dispatchAtTarget(*copy, bit);
@@ -425,6 +446,7 @@ bool EventDispatcher::dispatchAtTarget(Event& event, uint64_t bit) {
 }
 
 bool EventDispatcher::dispatchThrough(Event& event, uint64_t bit, EventDispatcher* parent) {
+    if (event.throwsUnheard_ && !willTrigger(event.type())) throwUnheard(event);
     // Nobody listens for the type anywhere: the flow need not be walked.
     if (event.typeNumber_ == 0) event.typeNumber_ = TypeTable::instance().find(event.type());
     if (!TypeTable::instance().anyListener(event.typeNumber_)) {

@@ -59,12 +59,14 @@ public:
 
     // Sends the event through the capture, target and bubble phases; an event that was sent before
     // is cloned first. Exceptions from listeners reach the caller, as in the runtime. Returns
-    // false when a listener prevented the default.
+    // false when a listener prevented the default. An error event (but an uncaught-error event)
+    // for which no listener is in the event flow is thrown instead, as a copy of its ErrorEvent.
     bool dispatchEvent(Event& event) {
         const uint64_t bit = typeBit(event.type());
         EventDispatcher* const parent = eventParent();
         // A lone target that does not listen for the type, the most common case, ends here.
         if (!parent && !mayListen(bit)) {
+            if (event.throwsUnheard_) throwUnheard(event);
             if (!event.dispatched_) event.markDispatched(this);
             return true;
         }
@@ -147,6 +149,10 @@ private:
              std::weak_ptr<void> life, Object* ownerObject);
     void remove(const std::u16string& type, const Key& key, bool capture);
     bool dispatchAtTarget(Event& event, uint64_t bit);
+    [[noreturn]] void throwUnheard(const Event& event);
+    // The owner of a listener of this dispatcher, or the dispatcher itself: whose movie gets an
+    // error event that nobody listens for.
+    Object* listenerOwner();
     bool dispatchThrough(Event& event, uint64_t bit, EventDispatcher* parent);
     void invoke(Event& event, uint64_t bit, bool capture);
     ListenerSet* find(const std::u16string& type, uint64_t bit, bool capture) const;
