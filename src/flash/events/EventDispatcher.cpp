@@ -42,9 +42,10 @@ const char16_t* const kBroadcastNames[kBroadcastTypes] = {u"enterFrame", u"exitF
 
 class TypeTable {
 public:
+    // Never destroyed: dispatchers that outlive the statics still count themselves off at exit.
     static TypeTable& instance() {
-        static TypeTable table;
-        return table;
+        static TypeTable* const table = new TypeTable();
+        return *table;
     }
 
     // Word by word where the character-wise compare of 16-bit texts goes unit by unit.
