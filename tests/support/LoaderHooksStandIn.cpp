@@ -36,6 +36,13 @@ LoaderHooksStandIn::LoaderHooksStandIn()
         calls.push_back("__isMissing " + flash::toUtf8(address));
         return Value(missing_.count(address) != 0);
     });
+    install(u"__lofix", [this](flash::Object&, std::span<const Value> args) -> Value {
+        const auto bytes = args.empty() ? nullptr : args[0].as<flash::utils::ByteArray>();
+        if (!bytes) return args.empty() ? Value() : args[0];
+        calls.push_back("__lofix " + std::to_string(bytes->length()));
+        if (!patch) return Value(bytes);
+        return Value(flash::utils::ByteArray::fromText(patch(std::string(bytes->bytes().begin(), bytes->bytes().end()))));
+    });
 }
 
 LoaderHooksStandIn::~LoaderHooksStandIn() {

@@ -21,7 +21,8 @@ void UiConfigAnalyzer::analyze(const flash::Value& data) {
     const auto document = flash::create<flash::xml::XML>(data);
     auto table = flash::create<flash::utils::Dictionary>();
     sizes = table;
-    for (const auto& item : document->descendants(u"Item")->items())
+    const auto items = document->descendants(u"Item");
+    for (const auto& item : items->items())
         table->set(flash::Value(item->attribute(u"name")), flash::Value(flash::Value(item->attribute(u"size")).toInt32()));
     onAnalyzeComplete();
 }
