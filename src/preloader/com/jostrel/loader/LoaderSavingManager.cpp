@@ -40,8 +40,10 @@ struct Save {
 };
 
 bool isPlainObject(const Value& v) {
-    auto o = v.isObject() ? v.toObject() : nullptr;
-    return o && typeid(*o) == typeid(flash::Object);
+    const auto o = v.isObject() ? v.toObject() : nullptr;
+    if (!o) return false;
+    const flash::Object& object = *o;
+    return typeid(object) == typeid(flash::Object);
 }
 
 // A saved file's version: a non-empty md5 or the marker, or true. Anything else (the empty text,
@@ -63,8 +65,15 @@ LoaderSavingManager::Bytes copyOf(const flash::utils::ByteArray& bytes) {
 }  // namespace
 
 struct LoaderSavingManager::State {
+    // The index store outlives a run (the runtime keeps its open stores): leave no listener on it.
+    ~State() {
+        if (indexStore && statusListener)
+            indexStore->removeEventListener(flash::events::NetStatusEvent::NET_STATUS, statusListener);
+    }
+
     std::shared_ptr<flash::Object> index;  // none in lineage B until setup
     std::shared_ptr<SharedObject> indexStore;
+    flash::events::EventDispatcher::ListenerHandle statusListener = 0;
     std::deque<Save> saves;
     bool cacheAble = false;
     bool changed = false;
@@ -148,10 +157,11 @@ bool LoaderSavingManager::openIndexStore() {
     if (s.indexStore) return true;
     s.indexStore = SharedObject::getLocal(INDEX_STORE, Value(STORE_PATH));
     std::weak_ptr<void> alive = *holder;
-    s.indexStore->addEventListener(flash::events::NetStatusEvent::NET_STATUS, [alive](flash::events::Event& e) {
-        if (alive.expired()) return;
-        if (auto* status = dynamic_cast<flash::events::NetStatusEvent*>(&e)) onIndexStatus(status->code());
-    });
+    s.statusListener =
+        s.indexStore->addEventListener(flash::events::NetStatusEvent::NET_STATUS, [alive](flash::events::Event& e) {
+            if (alive.expired()) return;
+            if (auto* status = dynamic_cast<flash::events::NetStatusEvent*>(&e)) onIndexStatus(status->code());
+        });
     return true;
 }
 

@@ -45,6 +45,11 @@ std::u16string called(const std::shared_ptr<flash::Function>& hook, std::span<co
     return result.isNullish() ? std::u16string() : result.toString();
 }
 
+std::u16string calledWith(const std::shared_ptr<flash::Function>& hook, std::u16string_view name) {
+    const Value arg(name);
+    return called(hook, std::span(&arg, 1));
+}
+
 std::shared_ptr<flash::Function> easeFunction(flash::tween::Ease ease) {
     return flash::makeFunction([ease](std::span<const Value> a) { return Value(ease(a.empty() ? 0 : a[0].toNumber())); }, 1);
 }
@@ -117,10 +122,7 @@ std::u16string ComponentSetting::uiFolder() {
 }
 
 std::u16string ComponentSetting::getUISourcePath(std::u16string_view name) {
-    if (const auto hook = *ResloveConfigUISourcePathCall) {
-        const Value arg(name);
-        return called(hook, std::span(&arg, 1));
-    }
+    if (const auto hook = *ResloveConfigUISourcePathCall) return calledWith(hook, name);
     return resourceOrRelative(uiFolder() + u"swf/" + std::u16string(name) + u".swf");
 }
 
@@ -130,10 +132,7 @@ std::u16string ComponentSetting::getUIConfigZIPPath() {
 }
 
 std::u16string ComponentSetting::getUIConfigXMLPath(std::u16string_view name) {
-    if (const auto hook = *ResloveConfigXMLPathCall) {
-        const Value arg(name);
-        return called(hook, std::span(&arg, 1));
-    }
+    if (const auto hook = *ResloveConfigXMLPathCall) return calledWith(hook, name);
     return resourceOrRelative(uiFolder() + u"xml/" + std::u16string(name) + u".xml");
 }
 
