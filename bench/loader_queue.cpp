@@ -65,7 +65,8 @@ int32_t priorityOf(int64_t i) {
     return static_cast<int32_t>(i % 8) + 1;
 }
 
-void BM_QueueingWhileFetchersAreBusy(benchmark::State& state) {
+// N requests of as many urls; only the queueing is timed, or the whole road to the last completion.
+void queueRequests(benchmark::State& state, bool timeTheRoad) {
     const int64_t count = state.range(0);
     flash::Player player;
     ZeroLatencyHost host;
@@ -82,38 +83,21 @@ void BM_QueueingWhileFetchersAreBusy(benchmark::State& state) {
         auto queue = LoaderManagerII::instance();
         state.ResumeTiming();
         for (int64_t i = 0; i < count; ++i) queue->load(urls[static_cast<size_t>(i)], LoaderInfo::BYTE_LOADER, priorityOf(i), complete);
-        state.PauseTiming();
+        if (!timeTheRoad) state.PauseTiming();
         while (done < count) player.advance(1);
-        state.ResumeTiming();
+        if (!timeTheRoad) state.ResumeTiming();
     }
     state.counters["time/request"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::OneK::kIs1000);
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_QueueingWhileFetchersAreBusy(benchmark::State& state) {
+    queueRequests(state, false);
 }
 BENCHMARK(BM_QueueingWhileFetchersAreBusy)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RoadOfQueuedRequests(benchmark::State& state) {
-    const int64_t count = state.range(0);
-    flash::Player player;
-    ZeroLatencyHost host;
-    const auto urls = addresses(count, "r/");
-    int64_t done = 0;
-    const auto complete = flash::makeFunction([&done](std::span<const Value>) {
-        ++done;
-        return Value();
-    });
-    for (auto _ : state) {
-        state.PauseTiming();
-        startPreloader();
-        done = 0;
-        auto queue = LoaderManagerII::instance();
-        state.ResumeTiming();
-        for (int64_t i = 0; i < count; ++i) queue->load(urls[static_cast<size_t>(i)], LoaderInfo::BYTE_LOADER, priorityOf(i), complete);
-        while (done < count) player.advance(1);
-    }
-    state.counters["time/request"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::OneK::kIs1000);
+    queueRequests(state, true);
 }
 BENCHMARK(BM_RoadOfQueuedRequests)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
