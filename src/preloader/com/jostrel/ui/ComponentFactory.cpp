@@ -7,6 +7,7 @@
 #include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/ui/core/Component.h"
 #include "com/jostrel/ui/core/ComponentLinks.h"
+#include "com/jostrel/ui/image/CustomBitmap.h"
 #include "com/jostrel/utils/ClassUtils.h"
 #include "com/jostrel/utils/ObjectUtils.h"
 #include "com/jostrel/utils/StringUtils.h"
@@ -16,6 +17,7 @@
 #include "flash/core/Array.h"
 #include "flash/core/Error.h"
 #include "flash/core/Registration.h"
+#include "flash/display/BitmapData.h"
 #include "flash/system/ApplicationDomain.h"
 #include "flash/xml/XML.h"
 
@@ -101,14 +103,11 @@ std::shared_ptr<flash::Object> ComponentFactory::creatCustomObject(std::u16strin
     return object;
 }
 
-// The framework's bitmap, by name: until the UI controls are registered, the runtime's bitmap
-// (its base) stands in, without a resource link of its own.
 std::shared_ptr<flash::Object> ComponentFactory::customBitmap(const std::shared_ptr<flash::Object>& bitmapData,
                                                               bool smoothing) const {
-    const Value args[] = {Value(bitmapData), Value(u"auto"), Value(smoothing)};
-    auto domain = ClassUtils::uiSourceDomain();
-    const bool registered = domain && domain->hasDefinition(CUSTOM_BITMAP_CLASS);
-    return ClassUtils::CreatInstance(registered ? CUSTOM_BITMAP_CLASS : std::u16string(u"flash.display.Bitmap"), args);
+    auto pixels = std::dynamic_pointer_cast<flash::display::BitmapData>(bitmapData);
+    if (bitmapData && !pixels) throw flash::errors::coercionFailed(bitmapData->toString(), u"flash.display::BitmapData");
+    return flash::create<image::CustomBitmap>(pixels, u"auto", smoothing);
 }
 
 std::shared_ptr<flash::Object> ComponentFactory::creatBitmap(std::u16string_view classname) {

@@ -31,9 +31,6 @@ class ComponentFactory final : public flash::Object {
     struct Token {};
 
 public:
-    // Full names of the UI controls that the factory builds by name when they are registered.
-    inline static const std::u16string CUSTOM_BITMAP_CLASS = u"com.jostrel.ui.image.CustomBitmap";
-
     explicit ComponentFactory(Token);
     ~ComponentFactory() override;
 

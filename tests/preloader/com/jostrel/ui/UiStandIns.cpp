@@ -29,20 +29,6 @@ void Box::onProppertiesUpdate() {
     g->endFill();
 }
 
-void CustomBitmap::setResourceLink(const std::u16string& value) {
-    if (value == resourceLink_) return;
-    if (bitmapData()) bitmapData()->dispose();
-    setBitmapData(nullptr);
-    resourceLink_ = value;
-    if (!value.empty())
-        setBitmapData(std::dynamic_pointer_cast<flash::display::BitmapData>(com::jostrel::utils::ClassUtils::CreatInstance(value)));
-}
-
-void CustomBitmap::dispose() {
-    if (bitmapData()) bitmapData()->dispose();
-    resourceLink_.clear();
-}
-
 double TipView::nextWidth = 120;
 double TipView::nextHeight = 40;
 
@@ -71,22 +57,8 @@ const char* const kFramework = "preloader";
 const auto boxClass = flash::Registration<Box>(u"test.ui.Box", u"com.jostrel.ui.core.Component", kFramework)
                           .field(u"color", &Box::color)
                           .field(u"label", &Box::label);
-// The dialog window's stand-in keeps the real class's name, so it stays out of the framework's
-// library and names its base directly.
-const bool frameClass = [] {
-    auto info = flash::Registration<Frame>(u"com.jostrel.ui.controls.Frame", u"test.ui.Box", kLibrary).info();
-    info->setBase(boxClass.info());
-    return true;
-}();
 const auto mainWindowClass = flash::Registration<MainWindow>(u"test.ui.MainWindow", u"test.ui.Box", kFramework);
 const auto otherWindowClass = flash::Registration<OtherWindow>(u"test.ui.OtherWindow", u"test.ui.Box", kFramework);
-const auto customBitmapClass =
-    flash::Registration<CustomBitmap>(u"com.jostrel.ui.image.CustomBitmap", u"flash.display.Bitmap", kLibrary)
-        .constructor<std::shared_ptr<flash::display::BitmapData>, std::u16string, bool>(
-            std::shared_ptr<flash::display::BitmapData>(), std::u16string(u"auto"), false)
-        .accessor(u"resourceLink", &CustomBitmap::resourceLink, &CustomBitmap::setResourceLink)
-        .field(u"stylename", &CustomBitmap::stylename)
-        .method(u"dispose", &CustomBitmap::dispose);
 const auto pictureClass = flash::Registration<Picture>(u"lib.Picture", u"flash.display.BitmapData", kLibrary)
                               .constructor<int32_t, int32_t>(0, 0);
 const auto tipClass = flash::Registration<TipView>(u"test.tips.TipView", u"flash.display.Sprite", kLibrary)

@@ -1,6 +1,5 @@
-// Test stand-ins for what the UI controls register by name: a drawn box component, a dialog
-// window, windows with groups, the framework bitmap, a library picture, a tip view, and the
-// resource paths; plus the stage and layers.
+// Test stand-ins for what the game's art registers by name: a drawn box component, windows with
+// groups, a library picture and a tip view; the resource paths; plus the stage and layers.
 #pragma once
 #include <memory>
 #include <string>
@@ -29,9 +28,6 @@ protected:
     void onProppertiesUpdate() override;
 };
 
-// The dialog window, found by its class name for the fade-in.
-class Frame : public Box {};
-
 // Windows of one group each, as the factory's group requests want them.
 class MainWindow : public Box {
 public:
@@ -40,19 +36,6 @@ public:
 class OtherWindow : public Box {
 public:
     std::vector<std::u16string> groups() const override { return {u"other"}; }
-};
-
-// The framework's bitmap: a resource link that takes a library picture by name.
-class CustomBitmap : public flash::display::Bitmap, public com::jostrel::ui::core::Disposeable {
-public:
-    using Bitmap::Bitmap;
-    const std::u16string& resourceLink() const { return resourceLink_; }
-    void setResourceLink(const std::u16string& value);
-    std::u16string stylename;
-    void dispose() override;
-
-private:
-    std::u16string resourceLink_;
 };
 
 // A library picture: 30 by 20 green pixels, whatever size it is built with.
