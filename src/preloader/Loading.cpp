@@ -563,7 +563,8 @@ void Loading::grantConfigHosts() {
         }
     };
     note(*top);
-    for (const auto& element : *top->descendants()) note(*element);
+    const auto elements = top->descendants();
+    for (const auto& element : *elements) note(*element);
     if (!hosts.empty()) flash::system::Security::allowDomain(hosts);
 }
 

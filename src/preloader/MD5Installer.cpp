@@ -36,8 +36,11 @@ edition::PreloaderStatic<State> state;
 // Items of the lists of that name, in document order.
 std::vector<std::shared_ptr<flash::xml::XML>> itemsOf(const flash::xml::XML& document, std::u16string_view list) {
     std::vector<std::shared_ptr<flash::xml::XML>> items;
-    for (const auto& element : *document.descendants(list))
-        for (const auto& item : *element->descendants(u"Item")) items.push_back(item);
+    const auto lists = document.descendants(list);
+    for (const auto& element : *lists) {
+        const auto listed = element->descendants(u"Item");
+        items.insert(items.end(), listed->begin(), listed->end());
+    }
     return items;
 }
 
@@ -96,9 +99,11 @@ void MD5Installer::install(const Value& text) {
     State& s = *state;
     if (s.completed) return;
     bool changed = false;
-    if (s.config)
-        for (const auto& update : *s.config->descendants(u"update"))
-            changed = LoaderSavingManager::parseUpdate(update) || changed;
+    if (s.config) {
+        // Every update is applied, whatever the earlier ones answered.
+        const auto updates = s.config->descendants(u"update");
+        for (const auto& update : *updates) changed = LoaderSavingManager::parseUpdate(update) || changed;
+    }
 
     auto table = ComponentSetting::md5Dic();
     if (const auto document = tableOf(text)) {

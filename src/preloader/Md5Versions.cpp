@@ -64,8 +64,11 @@ std::vector<std::shared_ptr<flash::xml::XML>> Md5Versions::versionItems(const Va
         bytes->uncompress();
         bytes->setPosition(0);
         const auto document = flash::xml::XML::parse(bytes->readUTFBytes(bytes->length()));
-        for (const auto& list : *document->descendants(u"version"))
-            for (const auto& item : *list->descendants(u"Item")) items.push_back(item);
+        const auto lists = document->descendants(u"version");
+        for (const auto& list : *lists) {
+            const auto listed = list->descendants(u"Item");
+            items.insert(items.end(), listed->begin(), listed->end());
+        }
     } catch (const flash::Error&) {
         // Not the table's form: it gives no entries, and the road goes on.
         items.clear();
