@@ -1,6 +1,7 @@
 #include "queue/LoginQueue.h"
 
 #include <cmath>
+#include <exception>
 
 #include "LoginResultValue.h"
 #include "flash/core/Error.h"
@@ -140,8 +141,10 @@ void LoginQueue::fail() {
     backCall.reset();
     errorCall.reset();
     detach();
-    flash::events::ErrorEvent failed(SELECTLIST_LOAD_ERROR, false, false, LOAD_FAIL_TEXT, 0);
-    dispatchEvent(failed);  // nobody listens: it reaches the host as an uncaught error
+    // Nothing catches it: the host logs it. Reported while the queue still lives, so that it
+    // reaches the preloader that owns the queue.
+    const flash::events::ErrorEvent failed(SELECTLIST_LOAD_ERROR, false, false, LOAD_FAIL_TEXT, 0);
+    flash::Player::current().reportUncaught(std::make_exception_ptr(failed), weak_from_this());
 }
 
 void LoginQueue::handleReply(const std::u16string& body) {

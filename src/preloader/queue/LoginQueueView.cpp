@@ -19,9 +19,9 @@ LoginQueueView::LoginQueueView(std::shared_ptr<flash::display::Stage> stage) : _
 void LoginQueueView::initialize() {
     Sprite::initialize();
     _copy = flash::create<utils::CopyBitmapDataUtils>();
-    const Value size[] = {Value(0), Value(0)};
-    // The preloader's own art: a movie without it is no edition of the preloader.
-    _numberAsset = std::dynamic_pointer_cast<flash::display::BitmapData>(ClassUtils::CreatInstance(QUEUE_NUMBER_ASSET, size));
+    // The preloader's own art, the strip made at its own size: a movie without it is no edition
+    // of the preloader.
+    _numberAsset = std::dynamic_pointer_cast<flash::display::BitmapData>(ClassUtils::CreatInstance(QUEUE_NUMBER_ASSET));
     _queueView = std::dynamic_pointer_cast<flash::display::MovieClip>(ClassUtils::CreatInstance(QUEUE_ASSET));
     if (!_numberAsset || !_queueView) throw flash::TypeError(u"Error #1034: Type Coercion failed: the queue art.", 1034);
     addChild(_queueView);
