@@ -23,6 +23,8 @@ gameserver::ServerConfig LaunchFixture::serverConfig() {
 
 LaunchFixture::LaunchFixture() {
     server.start();
+    // The key the usual page parameters carry, as if a sign-in had handed out that game page.
+    server.accounts().issuePageKey("ana", "k3y");
     flash::net::clearNavigations();
     flash::system::clearFscommands();
     flash::external::ExternalInterface::setPage(nullptr);
