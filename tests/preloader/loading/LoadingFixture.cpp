@@ -23,7 +23,10 @@
 #include "flash/system/LoaderContext.h"
 #include "flash/ui/Mouse.h"
 #include "flash/utils/ByteArray.h"
+#include "flash/display/MovieClip.h"
+#include "flash/text/TextField.h"
 #include "gameserver/LoadingArt.h"
+#include "loading/LoadingArt.h"
 
 namespace loading_test {
 
@@ -121,6 +124,22 @@ void LoadingFixture::loadOwnArt() {
 
 void LoadingFixture::shot(const std::string& name) {
     stage->screenshot((testsupport::outputDir("loading_screens") / (name + ".png")).string());
+}
+
+void LoadingFixture::tapOn(const std::shared_ptr<flash::display::DisplayObject>& display) {
+    const auto box = display->getBounds(stage);
+    input_->tap(box->x + box->width / 2, box->y + box->height / 2);
+}
+
+std::u16string textOf(const flash::display::DisplayObjectContainer* clip, const char16_t* field) {
+    auto text = loading::LoadingArt::child<flash::text::TextField>(clip, field);
+    return text ? text->text() : u"<none>";
+}
+
+int32_t barFrame(const flash::display::DisplayObjectContainer* clip, const char16_t* bar) {
+    auto holder = loading::LoadingArt::child<flash::display::DisplayObjectContainer>(clip, bar);
+    auto pro = loading::LoadingArt::child<flash::display::MovieClip>(holder.get(), u"pro");
+    return pro ? pro->currentFrame() : 0;
 }
 
 std::shared_ptr<flash::Function> Calls::fn() {

@@ -42,6 +42,8 @@ public:
     bool runUntil(const std::function<bool()>& done, double maxMs = 5000) { return player.runUntil(done, maxMs); }
     // A screenshot of the stage into the test output folder "loading_screens".
     void shot(const std::string& name);
+    // A tap at the middle of the display as the stage shows it.
+    void tapOn(const std::shared_ptr<flash::display::DisplayObject>& display);
     // Pointer moves, presses and releases at stage coordinates.
     flash::ui::InputDriver& input() { return *input_; }
 
@@ -56,6 +58,11 @@ private:
     void loadBytes(const std::string& bytes, const std::u16string& probe);
     std::unique_ptr<flash::ui::InputDriver> input_;
 };
+
+// The text of a clip's text field, "<none>" without one.
+std::u16string textOf(const flash::display::DisplayObjectContainer* clip, const char16_t* field);
+// The frame of a clip's bar (progressBarMc or childProgressBarMc), 0 without one.
+int32_t barFrame(const flash::display::DisplayObjectContainer* clip, const char16_t* bar);
 
 // A callback that counts its calls and keeps the last argument.
 struct Calls {
