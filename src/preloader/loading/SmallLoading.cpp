@@ -1,5 +1,6 @@
 #include "loading/SmallLoading.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "com/jostrel/toplevel/StageReferance.h"
@@ -33,15 +34,12 @@ std::shared_ptr<MovieClip> clipOf(std::u16string_view name) {
     return std::dynamic_pointer_cast<MovieClip>(LoadingArt::ownArt(name));
 }
 
-// The logo's remaining frames in ms at the stage's rate; no wait when the rate is 0 or unknown.
-double remainingMs(const MovieClip& logo) {
-    auto stage = StageReferance::stage();
-    const double rate = stage ? stage->frameRate() : 0;
-    if (!(rate > 0) || !std::isfinite(rate)) return 0;
-    return std::max(0, logo.totalFrames() - logo.currentFrame()) / rate * 1000;
-}
-
 }  // namespace
+
+double SmallLoading::logoWaitMs(int32_t totalFrames, int32_t currentFrame, double frameRate) {
+    if (!(frameRate > 0) || !std::isfinite(frameRate)) return 0;
+    return std::max(0, totalFrames - currentFrame) / frameRate * 1000;
+}
 
 std::shared_ptr<SmallLoading> SmallLoading::Instance() {
     if (!*instance) instance = flash::create<SmallLoading>();
@@ -160,11 +158,12 @@ void SmallLoading::exit(const std::shared_ptr<flash::Function>& callback, const 
     }
     flash::utils::clearTimeout(_logoTimeId);
     const std::weak_ptr<SmallLoading> self = sharedAs<SmallLoading>();
+    const auto stage = StageReferance::stage();
     _logoTimeId = flash::utils::setTimeout(
         [self, callback, target] {
             if (auto view = self.lock()) view->finishExit(callback, target);
         },
-        remainingMs(*_logoMc));
+        logoWaitMs(_logoMc->totalFrames(), _logoMc->currentFrame(), stage ? stage->frameRate() : 0));
 }
 
 void SmallLoading::finishExit(const std::shared_ptr<flash::Function>& callback, const flash::Value& target) {

@@ -22,6 +22,8 @@ public:
     static constexpr double PROGRESS_DELAY = 7000;
 
     static std::shared_ptr<SmallLoading> Instance();
+    // The logo's remaining frames in ms; no wait when the frame rate is 0 or not a number.
+    static double logoWaitMs(int32_t totalFrames, int32_t currentFrame, double frameRate);
 
     // Offsets of the percentage clip from its centred place.
     static int32_t LOADING_MIX_X();
