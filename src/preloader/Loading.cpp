@@ -144,7 +144,8 @@ void Loading::init() {
     bridge->setSelfAdapting();
     DesktopManager::Instance()->checkIsDesktop();
 
-    _textFormat = flash::create<flash::text::TextFormat>(Value(u"Arial"), Value(18), Value(flash::null), Value(true));
+    // White: the text stands on the app's black screen.
+    _textFormat = flash::create<flash::text::TextFormat>(Value(u"Arial"), Value(18), Value(0xFFFFFF), Value(true));
     _textFormat->align = u"center";
     _tip = flash::create<flash::text::TextField>();
     _tip->setDefaultTextFormat(_textFormat);

@@ -10,6 +10,7 @@
 #include "flash/core/Player.h"
 #include "flash/core/Utf8.h"
 #include "flash/display/Loader.h"
+#include "flash/display/Stage.h"
 #include "flash/filesystem/File.h"
 #include "flash/net/HttpEngine.h"
 #include "flash/net/SharedObject.h"
@@ -141,6 +142,11 @@ TEST_F(LauncherRoad, AnUnknownSiteShowsItsTextAndAFailedConfigEndsInTheHostsLog)
     ASSERT_TRUE(play(1, Loading::Road::MissingSite)) << dump();
     EXPECT_EQ(launcher()->tip()->text(),
               u"Hedef bulunamadı：" + flash::fromUtf8(platforms[1].site) + u"，3 sn sonra giriş sayfasına yönlendirileceksiniz");
+    // What the player sees: the text over the host's screen.
+    auto stage = flash::display::Stage::current();
+    stage->attachSurface(stage->stageWidth(), stage->stageHeight());
+    stage->screenshot((testsupport::outputDir("e2e") / "missing-site.png").string());
+    stage->detachSurface();
 
     server->setFault("/" + platforms[4].id + "/s1/config.xml", gameserver::Fault::withStatus(404));
     EXPECT_FALSE(play(4, Loading::Road::AccountCheck));

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "com/jostrel/loader/DisplayLoader.h"
@@ -17,7 +20,12 @@
 #include "flash/crypto/Md5.h"
 #include "flash/crypto/RsaPublicKey.h"
 #include "flash/display/BitmapData.h"
+#include "flash/display/Loader.h"
 #include "flash/display/LoaderInfo.h"
+#include "flash/events/UncaughtErrorEvent.h"
+#include "flash/system/ApplicationDomain.h"
+#include "flash/system/LoaderContext.h"
+#include "flash/utils/ByteArray.h"
 #include "flash/display/MovieClip.h"
 #include "flash/display/Stage.h"
 #include "flash/external/ExternalInterface.h"
@@ -525,4 +533,29 @@ TEST_F(LoadingStart, EachEditionMovieCarriesEveryPreloaderClassAndThePreloadersO
         EXPECT_EQ(digits->getPixel32(160 + 8, 3) >> 24, 255u) << label;
         EXPECT_EQ(digits->getPixel32(200 + 9, 17) >> 24, 255u) << label;  // the point
     }
+}
+
+TEST_F(LoadingStart, AMovieThatNamesNoKnownEditionStartsNothing) {
+    ASSERT_TRUE(start(EditionId::EnglishB, pageParams()));
+    ASSERT_TRUE(runTo(Road::AccountCheck));
+    std::ifstream in(std::filesystem::path(VANDREL_BINARY_DIR) / "test-movies/preloader/movies/unknown-edition.swf", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty());
+    auto other = flash::create<flash::display::Loader>();
+    std::vector<std::string> errors;
+    other->uncaughtErrorEvents()->addEventListener(flash::events::UncaughtErrorEvent::UNCAUGHT_ERROR, [&](flash::events::Event& e) {
+        errors.push_back(flash::toUtf8(static_cast<flash::events::UncaughtErrorEvent&>(e).errorText()));
+        e.preventDefault();
+    });
+    auto context = flash::create<flash::system::LoaderContext>(
+        false, std::make_shared<flash::system::ApplicationDomain>(flash::system::ApplicationDomain::systemDomain()));
+    context->allowCodeImport = true;
+    other->loadBytes(flash::utils::ByteArray::fromBytes(bytes), context);
+    player.runUntil([&] { return !errors.empty(); }, 2000);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "ArgumentError: The preloader movie names no known edition.");
+    // The running preloader goes on untouched.
+    EXPECT_EQ(edition::current().id, EditionId::EnglishB);
+    EXPECT_EQ(launcher()->road(), Road::AccountCheck);
+    EXPECT_EQ(text(ComponentSetting::SITE), "br");
 }

@@ -1,7 +1,6 @@
 #include "manager/ExternalInterfaceManager.h"
 
 #include "com/jostrel/ui/ComponentSetting.h"
-#include "com/jostrel/utils/ClassUtils.h"
 #include "com/jostrel/utils/StringUtils.h"
 #include "edition/AbsentMember.h"
 #include "edition/ResetRegistry.h"
@@ -18,6 +17,7 @@
 #include "flash/system/Security.h"
 #include "flash/system/fscommand.h"
 #include "manager/DesktopManager.h"
+#include "manager/LanguageMgr.h"
 
 namespace manager {
 
@@ -27,7 +27,6 @@ using flash::external::ExternalInterface;
 namespace {
 
 const char16_t* const kClassName = u"manager.ExternalInterfaceManager";
-const char16_t* const kLanguageClass = u"manager.LanguageMgr";
 const char16_t* const kNewsTitleKey = u"manager.ExternalInterfaceManager.newsTitle";
 const char16_t* const kNewsContentKey = u"manager.ExternalInterfaceManager.newsContent";
 
@@ -35,17 +34,6 @@ edition::PreloaderStatic<std::shared_ptr<ExternalInterfaceManager>> single;
 
 void openInRuntime(const std::u16string& address, const char16_t* window) {
     flash::net::navigateToURL(flash::create<flash::net::URLRequest>(address), Value(window));
-}
-
-// The language strings are the text resources' class, reached by name: before it is registered
-// (or before its file is set up) a key has no text.
-std::u16string translation(const std::u16string& key) {
-    auto domain = com::jostrel::utils::ClassUtils::uiSourceDomain();
-    auto languages = domain ? domain->findDefinition(kLanguageClass) : nullptr;
-    if (!languages) return u"";
-    const Value arg(key);
-    const Value text = languages->callProperty(u"GetTranslation", std::span(&arg, 1));
-    return text.isNullish() ? u"" : text.toString();
 }
 
 bool contains(std::u16string_view text, std::u16string_view word) {
@@ -179,7 +167,8 @@ void ExternalInterfaceManager::printLogToJs(const std::u16string& text) {
 
 void ExternalInterfaceManager::initNews(const std::u16string& index) {
     // The index picks the content's key; the command goes to the host container with or without a page.
-    flash::system::fscommand(u"initNews", translation(kNewsTitleKey) + u"|" + translation(kNewsContentKey + index));
+    flash::system::fscommand(u"initNews", LanguageMgr::GetTranslation(kNewsTitleKey) + u"|" +
+                                              LanguageMgr::GetTranslation(kNewsContentKey + index));
 }
 
 void ExternalInterfaceManager::redirectTop(const std::u16string& address) {

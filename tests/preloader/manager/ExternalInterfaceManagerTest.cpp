@@ -19,7 +19,9 @@
 #include "flash/system/Capabilities.h"
 #include "flash/system/Security.h"
 #include "flash/system/fscommand.h"
+#include "com/jostrel/loader/LanguageAnalyzer.h"
 #include "manager/DesktopManager.h"
+#include "manager/LanguageMgr.h"
 #include "manager/ExternalInterfaceManager.h"
 
 using edition::EditionId;
@@ -111,6 +113,19 @@ TEST_F(Bridge, WithoutAPageEveryCallIsSkippedButTheThreeThatGoAhead) {
     use(EditionId::EnglishA);
     bridge()->leaveToLoginPath(u"https://login/");
     EXPECT_TRUE(flash::net::navigations().empty());
+}
+
+TEST_F(Bridge, TheNewsCommandTakesItsTextsFromTheLanguageFileTheIndexPickingTheKey) {
+    auto analyzer = flash::create<com::jostrel::loader::LanguageAnalyzer>();
+    analyzer->analyze(Value(u"manager.ExternalInterfaceManager.newsTitle:News\n"
+                            u"manager.ExternalInterfaceManager.newsContent3:Third {0}\n"
+                            u"manager.ExternalInterfaceManager.newsContent:plain"));
+    manager::LanguageMgr::setup(analyzer);
+    bridge()->initNews(u"3");
+    bridge()->initNews(u"9");  // a key the file lacks has no text
+    ASSERT_EQ(flash::system::fscommands().size(), 2u);
+    EXPECT_EQ(flash::system::fscommands()[0].second, u"News|Third {0}");
+    EXPECT_EQ(flash::system::fscommands()[1].second, u"News|");
 }
 
 TEST_F(Bridge, TheStartUpCallsReachThePageWithTheirArguments) {

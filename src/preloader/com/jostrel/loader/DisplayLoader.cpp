@@ -81,6 +81,12 @@ std::shared_ptr<flash::system::ApplicationDomain> DisplayLoader::frameworkDomain
     return flash::system::ApplicationDomain::currentDomain();
 }
 
+DisplayLoader::Bytes DisplayLoader::lofix(flash::display::Loader& loader, const Bytes& bytes) {
+    if (const auto fixed = loaderii::HostHooks::call(loader, u"__lofix", {Value(bytes)}))
+        if (auto patched = fixed->as<flash::utils::ByteArray>()) return patched;
+    return bytes;
+}
+
 void DisplayLoader::initialize() {
     EventDispatcher::initialize();
     _displayLoader = flash::create<flash::display::Loader>();
@@ -101,11 +107,8 @@ void DisplayLoader::loadFromBytes(const Bytes& bytes, const Info& info) {
 
 void DisplayLoader::loadPatched(const Bytes& bytes, const std::shared_ptr<flash::system::LoaderContext>& with) {
     if (!_displayLoader || !bytes) return announce(flash::null);
-    Bytes load = bytes;
-    if (const auto fixed = loaderii::HostHooks::call(*_displayLoader, u"__lofix", {Value(bytes)}))
-        if (auto patched = fixed->as<flash::utils::ByteArray>()) load = patched;
     try {
-        _displayLoader->loadBytes(load, with);
+        _displayLoader->loadBytes(lofix(*_displayLoader, bytes), with);
     } catch (const flash::Error&) {
         announce(flash::null);
     }

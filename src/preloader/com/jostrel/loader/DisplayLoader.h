@@ -36,6 +36,9 @@ public:
     // The domain that holds the framework: the module domain, or the running code's before the
     // launcher has set it.
     static std::shared_ptr<flash::system::ApplicationDomain> frameworkDomain();
+    // What the host's patcher "__lofix" gives for bytes about to be loaded by that movie loader;
+    // the bytes themselves without the hook.
+    static Bytes lofix(flash::display::Loader& loader, const Bytes& bytes);
 
     const Info& info() const { return _info; }
     // Starts the load; its one "complete" comes later with the record and the display object or none.

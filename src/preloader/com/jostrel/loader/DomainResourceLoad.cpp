@@ -7,7 +7,6 @@
 #include "com/jostrel/loader/DisplayLoader.h"
 #include "com/jostrel/loader/LoaderHeaderList.h"
 #include "com/jostrel/loader/LoaderManagerII.h"
-#include "com/jostrel/loaderii/HostHooks.h"
 #include "com/jostrel/loaderii/LoaderEventII.h"
 #include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/utils/StringUtils.h"
@@ -99,11 +98,8 @@ void DomainResourceLoad::loadFromBytes(const Bytes& bytes, const Info& record) {
     _tempLoad = flash::create<flash::display::Loader>();
     listen(_tempLoad);
     (*loaderList)[_url] = LoadUnderWay{_tempLoad, {weakAs<DomainResourceLoad>()}};
-    Bytes movie = swfBytes;
-    if (const auto fixed = loaderii::HostHooks::call(*_tempLoad, u"__lofix", {Value(swfBytes)}))
-        if (auto patched = fixed->as<flash::utils::ByteArray>()) movie = patched;
     try {
-        _tempLoad->loadBytes(movie, context);
+        _tempLoad->loadBytes(DisplayLoader::lofix(*_tempLoad, swfBytes), context);
     } catch (const flash::Error&) {
         Event failed(flash::events::IOErrorEvent::IO_ERROR);
         __onLoadError(failed);

@@ -120,10 +120,8 @@ void LoaderManagerII::load(const Value& url, int32_t type, int32_t priority, Cal
     if (profile.queueLoadHasSceneFlag && given.empty()) return;
     filterLoaded();
     const std::u16string requestUrl = ComponentSetting::getMD5FilePathByUrl(given);
-    if (removeLoaded) {
-        _loadedInfo.erase(requestUrl);
-        if (type == LoaderInfo::MODULE_LOADER) forgetFailedModule(requestUrl);
-    }
+    if (removeLoaded) _loadedInfo.erase(requestUrl);
+    if (type == LoaderInfo::MODULE_LOADER && (removeLoaded || hasRnd(urlArgs))) forgetFailedModule(requestUrl);
 
     auto info = flash::create<LoaderInfo>();
     info->setUrl(Value(requestUrl));
@@ -155,8 +153,8 @@ bool LoaderManagerII::servedAtOnce(const LoaderInfo& info) const {
     return false;
 }
 
-// A module that ended without content is answered at once only until an explicit retry
-// (removeLoaded) asks for it again; one that arrived stays loaded for the run.
+// A module that ended without content is answered at once only until an explicit retry asks for
+// it anew (removeLoaded, or a value "rnd"); one that arrived stays loaded for the run.
 void LoaderManagerII::forgetFailedModule(const std::u16string& url) {
     const auto listed = _moduleList.find(url);
     if (listed != _moduleList.end() && listed->second) return;

@@ -26,21 +26,13 @@ protected:
     // Loads the bytes and keeps the loader undisposed, as the queue does until the one "complete".
     Value load(const std::string& bytes, std::shared_ptr<DisplayLoader>* kept = nullptr) {
         auto loader = flash::create<DisplayLoader>();
-        int completes = 0;
-        Value result;
-        loader->addEventListener(com::jostrel::loaderii::LoaderEventII::COMPLETE, [&](flash::events::Event& e) {
-            result = dynamic_cast<com::jostrel::loaderii::LoaderEventII&>(e).data();
-            ++completes;
-        });
         auto info = flash::create<LoaderInfo>();
         info->setUrl(Value(u"res/a.swf"));
-        loader->loadFromBytes(loader_standins::bytesOf(bytes), info);
-        EXPECT_EQ(completes, 0) << "a load from bytes always ends later";
-        EXPECT_TRUE(player.runUntil([&] { return completes > 0; }, 1000));
-        advance(50);
-        EXPECT_EQ(completes, 1);
+        const Ending ending = runLoad(*loader, [&] { loader->loadFromBytes(loader_standins::bytesOf(bytes), info); });
+        EXPECT_FALSE(ending.inside) << "a load from bytes always ends later";
+        EXPECT_EQ(ending.completes, 1);
         if (kept) *kept = loader;
-        return result;
+        return ending.data;
     }
     static std::shared_ptr<flash::system::ApplicationDomain> domainOf(const Value& root) {
         auto info = flash::display::LoaderInfo::of(*root.toObject());

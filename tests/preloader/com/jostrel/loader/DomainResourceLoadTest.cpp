@@ -126,12 +126,11 @@ TEST_F(DomainResourceLoadTest, AMovieThatCannotLoadMarksTheAddressFailed) {
 TEST_F(DomainResourceLoadTest, AShortHeaderOrNoMovieFailsWithoutMarkingTheAddress) {
     for (const std::string& file : {tag(2) + text("cut").substr(0, 3), tag(1) + tag(3)}) {
         auto loader = flash::create<DomainResourceLoad>();
-        int completes = 0;
-        loader->addEventListener(com::jostrel::loaderii::LoaderEventII::COMPLETE, [&](flash::events::Event&) { ++completes; });
         auto info = flash::create<LoaderInfo>();
         info->setUrl(Value(u"res/role/short.bswf"));
-        loader->loadFromBytes(loader_standins::bytesOf(file), info);
-        EXPECT_EQ(completes, 1) << "inside loadFromBytes";
+        const Ending ending = runLoad(*loader, [&] { loader->loadFromBytes(loader_standins::bytesOf(file), info); });
+        EXPECT_TRUE(ending.inside);
+        EXPECT_EQ(ending.completes, 1);
         loader->dispose();
     }
     EXPECT_FALSE(queue()->hasFailed(u"res/role/short.bswf"));

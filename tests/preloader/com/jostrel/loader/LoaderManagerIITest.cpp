@@ -230,13 +230,17 @@ TEST_F(LoaderManagerIITest, AFailedModuleIsAnsweredAtOnceUntilAnExplicitRetry) {
     request("mod.swf", 8, LoaderInfo::MODULE_LOADER);
     EXPECT_EQ(record.events, (Strings{"mod.swf none"}));
 
-    // The retry with removeLoaded reaches the host and the server again.
-    hooks.calls.clear();
-    queue()->load(Value(u"mod.swf"), LoaderInfo::MODULE_LOADER, 8, record.complete("retry"), nullptr, nullptr,
-                  flash::null, flash::null, Value(u"GET"), true);
-    EXPECT_EQ(hooks.calls.front(), "__isMissing http://h/mod.swf");
-    advance(1);
-    EXPECT_EQ(record.events.back(), "retry none");
+    // A retry with removeLoaded, or with a value "rnd", goes to the host and the server again.
+    for (const bool byRnd : {false, true}) {
+        hooks.calls.clear();
+        queue()->load(Value(u"mod.swf"), LoaderInfo::MODULE_LOADER, 8, record.complete("retry"), nullptr, nullptr,
+                      flash::null, byRnd ? Value(flash::newObject({{u"rnd", Value(5)}})) : Value(flash::null),
+                      Value(u"GET"), !byRnd);
+        ASSERT_FALSE(hooks.calls.empty());
+        EXPECT_EQ(hooks.calls.front(), "__isMissing http://h/mod.swf");
+        advance(1);
+        EXPECT_EQ(record.events.back(), "retry none");
+    }
 }
 
 TEST_F(LoaderManagerIITest, AModuleLoadedOnceIsAnsweredAtOnceEvenForAnExplicitRetry) {

@@ -6,6 +6,7 @@
 
 #include "com/jostrel/loader/DisplayLoader.h"
 #include "com/jostrel/loader/LoaderSavingManager.h"
+#include "com/jostrel/loaderii/LoaderEventII.h"
 #include "com/jostrel/ui/ComponentSetting.h"
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
@@ -121,6 +122,20 @@ void LoaderFixture::start(edition::EditionId id) {
     com::jostrel::ui::ComponentSetting::CLIENT_BASE = Value(u"http://h/");
     com::jostrel::loader::DisplayLoader::setContext(
         flash::create<flash::system::LoaderContext>(false, std::make_shared<flash::system::ApplicationDomain>()));
+}
+
+LoaderFixture::Ending LoaderFixture::runLoad(flash::events::EventDispatcher& loader, const std::function<void()>& start) {
+    Ending ending;
+    const auto listener = loader.addEventListener(com::jostrel::loaderii::LoaderEventII::COMPLETE, [&](flash::events::Event& e) {
+        ending.data = dynamic_cast<com::jostrel::loaderii::LoaderEventII&>(e).data();
+        ++ending.completes;
+    });
+    start();
+    ending.inside = ending.completes > 0;
+    player.runUntil([&] { return ending.completes > 0; }, 1000);
+    player.advance(50);
+    loader.removeEventListener(com::jostrel::loaderii::LoaderEventII::COMPLETE, listener);
+    return ending;
 }
 
 void LoaderFixture::openStore() {

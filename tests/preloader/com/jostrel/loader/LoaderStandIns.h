@@ -2,6 +2,7 @@
 // the movies built from movies/, a recorder of queue callbacks and a fixture on the virtual clock
 // with the host's hooks stood in.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "flash/core/Function.h"
 #include "flash/core/Player.h"
 #include "flash/display/Sprite.h"
+#include "flash/events/EventDispatcher.h"
 #include "flash/utils/ByteArray.h"
 #include "support/LoaderHooksStandIn.h"
 #include "support/TestPaths.h"
@@ -61,6 +63,15 @@ public:
     void openStore();
     // Runs the loop for ms of virtual time.
     void advance(double ms) { player.advance(ms); }
+
+    // How an object loader ended the load that start began: its "complete" events (after the loop
+    // ran on a while), whether one came inside start, and the value of the last.
+    struct Ending {
+        int completes = 0;
+        bool inside = false;
+        flash::Value data;
+    };
+    Ending runLoad(flash::events::EventDispatcher& loader, const std::function<void()>& start);
 
     static std::u16string at(const std::u16string& path) { return u"http://h/" + path; }
 

@@ -41,20 +41,12 @@ protected:
     // Loads the bytes as the module of the url and gives what its one "complete" carried.
     Value load(const std::string& bytes, const std::u16string& url = u"ui/m.swf") {
         auto loader = flash::create<ModuleLoader>();
-        int completes = 0;
-        Value result;
-        loader->addEventListener(com::jostrel::loaderii::LoaderEventII::COMPLETE, [&](flash::events::Event& e) {
-            result = dynamic_cast<com::jostrel::loaderii::LoaderEventII&>(e).data();
-            ++completes;
-        });
         auto info = flash::create<LoaderInfo>();
         info->setUrl(Value(url));
-        loader->loadFromBytes(loader_standins::bytesOf(bytes), info);
-        EXPECT_TRUE(player.runUntil([&] { return completes > 0; }, 1000));
-        advance(50);
-        EXPECT_EQ(completes, 1);
+        const Ending ending = runLoad(*loader, [&] { loader->loadFromBytes(loader_standins::bytesOf(bytes), info); });
+        EXPECT_EQ(ending.completes, 1);
         loader->dispose();
-        return result;
+        return ending.data;
     }
     static bool isModuleRoot(const Value& v) { return static_cast<bool>(v.as<loader_standins::ModuleRoot>()); }
     void listMd5(const std::u16string& url) {
@@ -129,24 +121,20 @@ TEST_F(ModuleLoaderTest, AListedModuleNeedsItsHeaderAndASizeWithin3000Bytes) {
 TEST_F(ModuleLoaderTest, AModuleFailingItsHeaderEndsInsideLoadFromBytes) {
     listMd5(u"ui/m.swf");
     auto loader = flash::create<ModuleLoader>();
-    int completes = 0;
-    loader->addEventListener(com::jostrel::loaderii::LoaderEventII::COMPLETE, [&](flash::events::Event&) { ++completes; });
     auto info = flash::create<LoaderInfo>();
     info->setUrl(Value(u"ui/m.swf"));
-    loader->loadFromBytes(loader_standins::bytesOf(module), info);
-    EXPECT_EQ(completes, 1);
+    const Ending ending = runLoad(*loader, [&] { loader->loadFromBytes(loader_standins::bytesOf(module), info); });
+    EXPECT_TRUE(ending.inside);
+    EXPECT_EQ(ending.completes, 1);
 }
 
 TEST_F(ModuleLoaderTest, LineageBStopsTheRootOnDisposeAndKeepsItsClasses) {
     for (const EditionId id : {EditionId::PortugueseA, EditionId::EnglishB}) {
         start(id);
         auto loader = flash::create<ModuleLoader>();
-        std::shared_ptr<loader_standins::ModuleRoot> root;
-        loader->addEventListener(com::jostrel::loaderii::LoaderEventII::COMPLETE, [&](flash::events::Event& e) {
-            root = dynamic_cast<com::jostrel::loaderii::LoaderEventII&>(e).data().as<loader_standins::ModuleRoot>();
-        });
-        loader->loadFromBytes(loader_standins::bytesOf(module), flash::create<LoaderInfo>());
-        ASSERT_TRUE(player.runUntil([&] { return root != nullptr; }, 1000));
+        const Ending ending = runLoad(*loader, [&] { loader->loadFromBytes(loader_standins::bytesOf(module), flash::create<LoaderInfo>()); });
+        const auto root = ending.data.as<loader_standins::ModuleRoot>();
+        ASSERT_TRUE(root);
         root->addEventListener(u"mark", [](flash::events::Event&) {});
         loader->dispose();
         // Unloaded and stopped: the movie's objects lose their listeners.
