@@ -31,6 +31,9 @@ class URLVariables;
 namespace newbie {
 class NoviceRequest;
 }
+namespace preloader {
+class NormalLuncher;
+}
 namespace queue {
 class LoginQueue;
 class LoginQueueView;
@@ -45,6 +48,11 @@ public:
     inline static const std::u16string DEFAULT_CONFIG_URL = u"config.xml";
     // The client's background preload, a later part of the road, reached by name until it is there.
     inline static const std::u16string LOGIN_PRELOAD_CLASS = u"preloader.LoginPreload";
+    // The new-player road, a later part of the road, reached by name until it is there.
+    inline static const std::u16string REGISTER_LUNCHER_CLASS = u"preloader.RegisterLuncher";
+    // The big loading screen's built-in background, exported by "mainloading".
+    inline static const std::u16string LOADING_BG_CLASS = u"asset.loading.MainLoadingBg";
+    inline static const std::u16string LOADING_BG_FILE = u"background.jpg";
     // The small loading view of the loading screens, by name until it is there.
     inline static const std::u16string SMALL_LOADING_CLASS = u"loading.SmallLoading";
     // The game server's socket policy port.
@@ -63,6 +71,11 @@ public:
         VersionTables,  // logged in: the small loading view shows, the version tables load
         LaunchChoice,   // the version tables are entered
         NoviceReady,    // the novice progress of an existing player is in the record
+        NormalUI,       // the big loading screen's UI module "mainloading" is requested
+        LoadingBg,      // its background picture is requested
+        SmallExit,      // the small loading view plays its logo to its end
+        ClientBoot,     // the big loading screen shows and the client boot drives it
+        NewPlayer,      // handed to the new-player road (or stopped where it is absent)
         Stopped
     };
 
@@ -76,6 +89,8 @@ public:
     const std::u16string& requestPath() const { return _requestPath; }
     const std::u16string& flashSite() const { return _flashSite; }
     const std::u16string& loginType() const { return _loginType; }
+    // The client boot of the existing-player road, while it runs.
+    std::shared_ptr<preloader::NormalLuncher> boot() const { return boot_.lock(); }
     // The login queue view while it shows.
     std::shared_ptr<flash::display::Sprite> queueView() const;
 
@@ -134,6 +149,16 @@ private:
     void onMD5LoadProgress(const std::shared_ptr<flash::Object>& info);
     void checkLunch();
     void __noviceReqCompleteHandler(flash::events::Event& event);
+    // The launch choice's two roads.
+    void lunchRegister();
+    void loadNormalUI();
+    void onNormalUILoadProgress(const std::shared_ptr<flash::Object>& info);
+    void onNormalUILoadComplete();
+    void onloadingBgProgress(const std::shared_ptr<flash::Object>& info);
+    void onloadingBgCompleteHandler(const flash::Value& content);
+    void lunchNormal(const flash::Value& record);
+    // The small loading view at base + f × span of a download's fraction f; 0 for no finite value.
+    void showSmallProgress(const std::shared_ptr<flash::Object>& info, double base, double span);
     // A member of the small loading view by name; nothing while the class is absent.
     std::shared_ptr<flash::Object> smallLoading() const;
     // A callback for the road's objects that acts only while this launcher's road goes on.
@@ -166,6 +191,7 @@ private:
     std::shared_ptr<flash::net::URLLoader> selectListLoader_;
     std::weak_ptr<queue::LoginQueue> loginQueue_;  // the queue keeps itself while it works
     std::shared_ptr<newbie::NoviceRequest> noviceRequest_;
+    std::weak_ptr<preloader::NormalLuncher> boot_;
 
     Road road_ = Road::Created;
     bool started_ = false;

@@ -85,6 +85,11 @@ bool LaunchFixture::runTo(Loading::Road road, double maxMs) {
     return player.runUntil([&] { return launcher() && launcher()->road() == road; }, maxMs);
 }
 
+bool LaunchFixture::runPast(Loading::Road road, double maxMs) {
+    return player.runUntil(
+        [&] { return launcher() && launcher()->road() >= road && launcher()->road() != Loading::Road::Stopped; }, maxMs);
+}
+
 std::shared_ptr<flash::external::RecordingPage> LaunchFixture::attachPage() {
     auto page = std::make_shared<flash::external::RecordingPage>();
     flash::external::ExternalInterface::setPage(page);

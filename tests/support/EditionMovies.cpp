@@ -25,7 +25,11 @@ std::u16string codeOf(const std::filesystem::path& path) {
 }  // namespace
 
 std::filesystem::path editionsRoot() {
-    return std::filesystem::path(VANDREL_BINARY_DIR) / "apps" / "vandrel" / "editions";
+    return std::filesystem::path(VANDREL_BINARY_DIR) / "apps" / "vandrel" / "install";
+}
+
+std::filesystem::path standinInstallRoot() {
+    return std::filesystem::path(VANDREL_BINARY_DIR) / "apps" / "vandrel" / "standin-install";
 }
 
 std::filesystem::path editionMovieFile(const std::u16string& code) {

@@ -1,5 +1,6 @@
-// The real preloader edition movies that the build writes beside a copy of the host's movie, found
-// by the edition code each movie names.
+// The real preloader edition movies that the build writes into the app's install directory, found
+// by the edition code each movie names; and the install directory of stand-in editions that the
+// host's own tests run.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -9,8 +10,11 @@
 
 namespace testsupport {
 
-// The folder with host.swf and game/Loading*.swf, an application root for the host.
+// The app's install directory: host.swf and game/Loading*.swf, an application root for the host.
 std::filesystem::path editionsRoot();
+// An application root whose game/ holds the stand-in editions, and server/module.swf, the code
+// module that they load from their game directory.
+std::filesystem::path standinInstallRoot();
 // game/Loading.swf or game/Loading_<size>.swf of the edition; empty when the build has none.
 std::filesystem::path editionMovieFile(const std::u16string& code);
 std::vector<uint8_t> editionMovieBytes(const std::u16string& code);
