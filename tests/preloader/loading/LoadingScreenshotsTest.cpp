@@ -36,6 +36,7 @@ TEST(LoadingScreenshots, TheSmallViewOverTheLogoAndTheRegisterView) {
     small->setProgress(37);
     f.advance(7100);
     ASSERT_TRUE(small->loadingMc());
+    ASSERT_TRUE(f.runUntil([&] { return small->logoMc()->currentFrame() >= small->logoMc()->totalFrames() - 2; }));
     f.shot("small_view");
     small->dispose();
 

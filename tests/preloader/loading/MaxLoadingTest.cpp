@@ -128,7 +128,9 @@ TEST_F(MaxLoadingTest, ADownloadedBackgroundIsUsedOnlyWithinNineHundredToAThousa
         auto shown = background(screen);
         ASSERT_TRUE(shown) << c.w << "x" << c.h;
         EXPECT_EQ(shown.get() == bg.objectPtr(), c.used) << c.w << "x" << c.h;
-        if (!c.used) EXPECT_EQ(shown->width(), 1000) << "the built-in picture";
+        if (!c.used) {
+            EXPECT_EQ(shown->width(), 1000) << "the built-in picture";
+        }
         screen->hide();
     }
     // No download, or something that is no bitmap: the built-in one; a missing class too: nothing.
