@@ -36,8 +36,9 @@ public:
     // The client that stalls: the steps end at this one, without its core (0: never).
     void setStallStep(int32_t value) { stallStep_ = value; }
 
-    // Above 0 while the templates are read.
+    // Above 0 while the templates are read; a test may set it.
     double templateProgress() const { return templateProgress_; }
+    void setTemplateProgress(double value) { templateProgress_ = value; }
 
     int32_t step = 0;  // 0 until started, then 1 to CORE_READY_STEP
     // "totalPro" (0 to 40), "subPro" (0 to 1) and "subProName" (the current item), in that order.
