@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Player.h"
 #include "flash/core/Trace.h"
@@ -67,10 +68,15 @@ std::unique_ptr<gameserver::GameServer> demoServer(const standin::TestAccount& a
     config.tls = true;
     // The same game addresses in every demo, so that a second run finds the first run's caches.
     config.tlsPort = VANDREL_DEMO_PORT + 1;
-    std::stringstream sizes(VANDREL_EDITION_SIZES);
-    std::string size;
-    for (size_t row = 1; row < config.platforms.size() && std::getline(sizes, size, ','); ++row)
+    std::stringstream sizes(VANDREL_EDITION_SIZES), codes(VANDREL_EDITION_CODES);
+    std::string size, code;
+    for (size_t row = 1; row < config.platforms.size() && std::getline(sizes, size, ',') && std::getline(codes, code, ',');
+         ++row) {
         config.platforms[row].preloaderSize = std::stoull(size);
+        // The server keeps its files in the form that its edition's lineage reads.
+        if (const auto* edition = edition::Editions::byCode(flash::fromUtf8(code)); edition && edition->lineage == edition::Lineage::B)
+            config.platforms[row].lineage = gameserver::Lineage::B;
+    }
     auto server = std::make_unique<gameserver::GameServer>(config);
     server->start();
     flash::net::HttpEngine::setExtraCertificateAuthority(server->certificateAuthorityFile());

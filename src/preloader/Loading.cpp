@@ -627,11 +627,15 @@ void Loading::onMD5LoadProgress(const std::shared_ptr<flash::Object>& info) {
     showSmallProgress(info, 0, 50);
 }
 
+int32_t Loading::smallProgress(double fraction, double base, double span) {
+    const double value = base + fraction * span;
+    return std::isfinite(value) ? static_cast<int32_t>(std::trunc(value)) : 0;
+}
+
 void Loading::showSmallProgress(const std::shared_ptr<flash::Object>& info, double base, double span) {
     const auto record = std::dynamic_pointer_cast<com::jostrel::loader::data::LoaderInfo>(info);
     const double share = record ? record->bytesLoaded / record->bytesTotal : 0;
-    const double value = base + share * span;
-    if (auto view = smallLoading()) view->setProperty(u"progress", Value(std::isfinite(value) ? std::trunc(value) : 0.0));
+    if (auto view = smallLoading()) view->setProperty(u"progress", Value(smallProgress(share, base, span)));
 }
 
 // ---- the launch choice

@@ -101,6 +101,10 @@ public:
     // dotted IPv4 addresses do too), so that it may go into a policy address.
     static bool isHostName(std::u16string_view address);
 
+    // The small loading view's percentage for a download's fraction f: the whole part of
+    // base + f × span, 0 for a value that is no finite number (a total of 0).
+    static int32_t smallProgress(double fraction, double base, double span);
+
     // The launch choice's novice progress query of an existing player (lineage A): its reply
     // goes into the record's noviceProcess, and the road goes on.
     void reqNoviceProcess();

@@ -18,6 +18,8 @@ namespace launchtest {
 gameserver::ServerConfig LaunchFixture::serverConfig() {
     gameserver::ServerConfig config;
     config.account = gameserver::Account{"ana", "secret"};
+    // The last three platforms serve the files of lineage B, as the app's editions for them read them.
+    for (size_t i = 3; i < config.platforms.size(); ++i) config.platforms[i].lineage = gameserver::Lineage::B;
     return config;
 }
 

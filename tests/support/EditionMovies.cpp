@@ -51,4 +51,8 @@ std::optional<uint64_t> editionServerSize(const std::u16string& code) {
     return std::stoull(name.substr(prefix.size()));
 }
 
+std::u16string editionCodeOfSize(uint64_t size) {
+    return codeOf(editionsRoot() / "game" / ("Loading_" + std::to_string(size) + ".swf"));
+}
+
 }  // namespace testsupport

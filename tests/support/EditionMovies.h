@@ -20,5 +20,7 @@ std::filesystem::path editionMovieFile(const std::u16string& code);
 std::vector<uint8_t> editionMovieBytes(const std::u16string& code);
 // The server preloader size the host maps to the edition's file; none for the base file.
 std::optional<uint64_t> editionServerSize(const std::u16string& code);
+// The code of the edition that the host starts for a server preloader of that size; "" for none.
+std::u16string editionCodeOfSize(uint64_t size);
 
 }  // namespace testsupport

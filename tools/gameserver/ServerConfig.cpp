@@ -10,9 +10,9 @@ std::vector<Platform> defaultPlatforms() {
         {"br", "br", "1", "0", "0", kBasePreloaderSize, "pt"},
         {"es", "es", "1", "0", "0", kBasePreloaderSize, "es"},
         {"tr", "tr", "1", "0", "0", kBasePreloaderSize, "tr"},
-        {"tr-ascend", "trascend", "1", "0", "0", kBasePreloaderSize, "tr", Lineage::B},
-        {"br-origins", "brorigins", "1", "0", "0", kBasePreloaderSize, "pt", Lineage::B},
-        {"hollowmere", "hollowmere", "1", "0", "0", kBasePreloaderSize, "en", Lineage::B},
+        {"tr-ascend", "trascend", "1", "0", "0", kBasePreloaderSize, "tr"},
+        {"br-origins", "brorigins", "1", "0", "0", kBasePreloaderSize, "pt"},
+        {"hollowmere", "hollowmere", "1", "0", "0", kBasePreloaderSize, "en"},
     };
 }
 

@@ -27,6 +27,7 @@ struct Platform {
     std::string logintype;
     uint64_t preloaderSize = kBasePreloaderSize;  // byte size of the server's own "Loading.swf"
     std::string language = "pt";  // the language folder its config.xml names
+    // Set with the preloader size of an edition of lineage B: every platform serves the base edition's lineage.
     Lineage lineage = Lineage::A;
 };
 

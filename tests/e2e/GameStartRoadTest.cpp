@@ -1,0 +1,197 @@
+// The app's main road end to end, for each of the six editions against the stand-in server over
+// TLS: the picker, the login page, the edition the host picks by the server's preloader, the real
+// preloader's login, version tables, small and big loading screens and the client boot up to the
+// client's ready core; the big loading screen as the player sees it during the boot; and a second
+// start of the app, which finds the first start's downloads in the caches.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "Loading.h"
+#include "com/jostrel/ui/ComponentFactory.h"
+#include "com/jostrel/ui/ComponentModel.h"
+#include "edition/Editions.h"
+#include "edition/RunningPreloader.h"
+#include "flash/core/Player.h"
+#include "flash/core/Utf8.h"
+#include "flash/display/Loader.h"
+#include "flash/display/Stage.h"
+#include "flash/filesystem/File.h"
+#include "flash/net/HttpEngine.h"
+#include "flash/net/SharedObject.h"
+#include "gameserver/GameServer.h"
+#include "gameserver/VersionTables.h"
+#include "host/Main.h"
+#include "host/SwfFixer.h"
+#include "loading/MaxLoading.h"
+#include "preloader/NormalLuncher.h"
+#include "standin/app/AppShell.h"
+#include "standin/client/ClientRecord.h"
+#include "standin/login/LoginEnvironment.h"
+#include "standin/login/LoginExtension.h"
+#include "support/EditionMovies.h"
+#include "support/TestPaths.h"
+
+using edition::EditionId;
+using preloader::NormalLuncher;
+
+namespace {
+
+// The editions in the order of the host's platforms: each platform's server runs one of them.
+const std::vector<EditionId> kByPlatform = {EditionId::PortugueseA, EditionId::TurkishA,  EditionId::EnglishA,
+                                            EditionId::PortugueseB, EditionId::EnglishB,  EditionId::EnglishB2};
+
+class GameStartRoad : public ::testing::Test {
+protected:
+    GameStartRoad() {
+        flash::filesystem::File::setApplicationRoot(testsupport::editionsRoot());
+        flash::filesystem::File::setStorageRoot(storage.path());
+        flash::net::SharedObject::forgetAll();
+        host::SwfFixer::resetRun();
+        standin::ClientRecord::reset();
+        standin::LoginEnvironment::reset();
+        standin::LoginExtension::registerDesktop();
+        standin::LoginEnvironment::instance().account = standin::TestAccount{"ana", "secret"};
+        // A new start of the app forgets the run; its stores on disk stay.
+        shell.beforeStart = [] {
+            host::SwfFixer::resetRun();
+            flash::net::SharedObject::forgetAll();
+        };
+
+        gameserver::ServerConfig config;
+        config.tls = true;
+        config.account = gameserver::Account{"ana", "secret"};
+        for (size_t i = 0; i < kByPlatform.size(); ++i) {
+            const auto& e = edition::Editions::get(kByPlatform[i]);
+            if (auto size = testsupport::editionServerSize(e.code)) config.platforms[i].preloaderSize = *size;
+            if (e.lineage == edition::Lineage::B) config.platforms[i].lineage = gameserver::Lineage::B;
+        }
+        platforms = config.platforms;
+        server = std::make_unique<gameserver::GameServer>(config);
+        server->start();
+        flash::net::HttpEngine::setExtraCertificateAuthority(server->certificateAuthorityFile());
+        for (size_t i = 0; i < platforms.size(); ++i)
+            host::Main::PLATFORMS[i].address = flash::fromUtf8(server->loginPageAddress(platforms[i].id));
+    }
+    ~GameStartRoad() override {
+        server->stop();
+        flash::net::HttpEngine::setExtraCertificateAuthority("");
+        standin::LoginEnvironment::reset();
+        standin::LoginExtension::unregisterDesktop();
+        host::SwfFixer::resetRun();
+        edition::RunningPreloader::start(edition::Editions::base());
+    }
+    std::shared_ptr<host::Main> main() const { return std::dynamic_pointer_cast<host::Main>(shell.host()); }
+    std::shared_ptr<Loading> launcher() const {
+        auto m = main();
+        return m && m->loader() ? std::dynamic_pointer_cast<Loading>(m->loader()->content()) : nullptr;
+    }
+    // Picks the platform (a first start opens the picker by itself) and runs until the client boot
+    // mirrors the client's own start-up.
+    bool playToTheBoot(size_t platform) {
+        standin::LoginEnvironment::instance().listAnswers = {static_cast<int>(platform)};
+        standin::ClientRecord::reset();
+        if (!started_) {
+            if (!shell.start()) return false;
+            started_ = true;
+        } else {
+            main()->showPlatformPicker();
+        }
+        return player.runUntil([&] {
+            auto l = launcher();
+            auto boot = l ? l->boot() : nullptr;
+            return boot && boot->state() == NormalLuncher::State::Mirroring && edition::current().id == kByPlatform[platform];
+        }, 60000);
+    }
+    bool runToTheReadyCore() {
+        return player.runUntil([] { return standin::ClientRecord::last().coreReady(); }, 60000);
+    }
+    std::vector<std::u16string> uncaughtLines() const {
+        std::vector<std::u16string> out;
+        for (const auto& l : main()->lines().lines())
+            if (l.find(u"erro não tratado: ") != std::u16string::npos) out.push_back(l);
+        return out;
+    }
+    std::string dump() const {
+        std::string out;
+        if (main())
+            for (const auto& l : main()->lines().lines()) out += flash::toUtf8(l) + "\n";
+        return out;
+    }
+    // Bytes of the answers under the platform's resource root, and of every answer.
+    size_t resourceBytes(const gameserver::Platform& p) const {
+        size_t sum = 0;
+        for (const auto& r : server->requests().all())
+            if (r.path.starts_with(gameserver::VersionTables::resourceRoot(p))) sum += r.bytesSent;
+        return sum;
+    }
+
+    testsupport::TempDir storage;
+    flash::Player player;
+    standin::AppShell shell{player};
+    std::vector<gameserver::Platform> platforms;
+    std::unique_ptr<gameserver::GameServer> server;
+    bool started_ = false;
+};
+
+}  // namespace
+
+TEST_F(GameStartRoad, EachEditionLogsInAndBootsTheClientToItsReadyCoreBehindTheBigLoadingScreen) {
+    ASSERT_FALSE(testsupport::editionsRoot().empty());
+    for (size_t i = 0; i < kByPlatform.size(); ++i) {
+        const auto& e = edition::Editions::get(kByPlatform[i]);
+        const std::string label = flash::toUtf8(e.code) + " on " + platforms[i].id;
+        server->clearRequests();
+        ASSERT_TRUE(playToTheBoot(i)) << label << "\n" << dump();
+        // The big loading screen while the boot mirrors the client.
+        const auto screen = loading::MaxLoading::Instance();
+        ASSERT_TRUE(screen->parent()) << label;
+        player.advance(1500);
+        flash::display::Stage::current()->screenshot(
+            (testsupport::outputDir("e2e") / ("big-loading-" + flash::toUtf8(e.code) + ".png")).string());
+
+        ASSERT_TRUE(runToTheReadyCore()) << label << "\n" << dump();
+        const auto& client = standin::ClientRecord::last();
+        EXPECT_EQ(client.road, (std::vector<std::u16string>{u"lunch", u"paras", u"start", u"coreUILoadComplete",
+                                                            u"coreSetupLoadComplete"}))
+            << label;
+        EXPECT_TRUE(client.sawConfig && client.sawUserInfo) << label;
+        ASSERT_TRUE(player.runUntil([&] { return screen->isHidden(); }, 1000)) << label;
+        // The pack's styles are the factory's; nothing went wrong on the way.
+        EXPECT_TRUE(com::jostrel::ui::ComponentFactory::Instance()->model()->getSet(u"lightFilter")) << label;
+        EXPECT_TRUE(uncaughtLines().empty()) << label << "\n" << dump();
+        EXPECT_TRUE(server->errorReports().received().empty()) << label;
+    }
+}
+
+TEST_F(GameStartRoad, ASecondStartOfTheAppFindsTheFirstStartsDownloadsInTheCaches) {
+    const auto& br = platforms[0];
+    std::vector<size_t> all, resources;
+    std::vector<std::string> fetched;  // of the resource root, by the last start
+    for (int start = 0; start < 3; ++start) {
+        server->clearRequests();
+        if (start > 0) {
+            shell.restartSoon();
+            ASSERT_TRUE(player.runUntil([&] { return shell.starts() == start + 1 && main(); }, 10000));
+        }
+        ASSERT_TRUE(playToTheBoot(0)) << start << "\n" << dump();
+        ASSERT_TRUE(runToTheReadyCore()) << start;
+        player.advance(2000);  // the local store writes one file per frame
+        all.push_back(server->requests().bytesSent());
+        resources.push_back(resourceBytes(br));
+        fetched.clear();
+        for (const auto& r : server->requests().all())
+            if (r.path.starts_with(gameserver::VersionTables::resourceRoot(br))) fetched.push_back(r.path);
+    }
+    std::printf("bytes downloaded per start (all, resource files): %zu %zu, %zu %zu, %zu %zu\n", all[0], resources[0],
+                all[1], resources[1], all[2], resources[2]);
+    RecordProperty("first_start_bytes", std::to_string(all[0]));
+    RecordProperty("second_start_bytes", std::to_string(all[1]));
+    // Only the background, which every start asks for with its own rnd, comes again: the screen's
+    // module, the client module and the pack come from the caches.
+    EXPECT_LT(resources[1], resources[0]);
+    EXPECT_EQ(resources[2], resources[1]);
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_NE(fetched[0].find("background"), std::string::npos) << fetched[0];
+    EXPECT_LT(all[1], all[0]);
+}
