@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "Loading.h"
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Player.h"
@@ -81,6 +83,30 @@ std::unique_ptr<gameserver::GameServer> demoServer(const standin::TestAccount& a
     server->start();
     flash::net::HttpEngine::setExtraCertificateAuthority(server->certificateAuthorityFile());
     return server;
+}
+
+// What the preloader's road stands at, in words, for the demo's output.
+const char* roadName(Loading::Road road) {
+    switch (road) {
+        case Loading::Road::Created: return "made";
+        case Loading::Road::Started: return "started";
+        case Loading::Road::ConfigRequested: return "config.xml requested";
+        case Loading::Road::AccountCheck: return "account check";
+        case Loading::Road::MissingSite: return "site missing from the config";
+        case Loading::Road::Login: return "login sent";
+        case Loading::Road::Queued: return "in the login queue";
+        case Loading::Road::Refused: return "login refused";
+        case Loading::Road::VersionTables: return "logged in: small loading view, version tables";
+        case Loading::Road::LaunchChoice: return "launch choice";
+        case Loading::Road::NoviceReady: return "novice progress read";
+        case Loading::Road::NormalUI: return "big loading screen's module";
+        case Loading::Road::LoadingBg: return "background picture";
+        case Loading::Road::SmallExit: return "small loading view ends";
+        case Loading::Road::ClientBoot: return "big loading screen: client boot";
+        case Loading::Road::NewPlayer: return "new player";
+        case Loading::Road::Stopped: return "stopped";
+    }
+    return "?";
 }
 
 }  // namespace
@@ -156,7 +182,19 @@ int main(int argc, char** argv) {
         auto main = std::dynamic_pointer_cast<host::Main>(shell.host());
         return main ? &main->lines() : nullptr;
     };
+    std::optional<Loading::Road> shownRoad;
+    std::vector<std::u16string> shownClient;
     const bool done = player.runUntil([&] {
+        auto main = std::dynamic_pointer_cast<host::Main>(shell.host());
+        const auto launcher = main && main->loader() ? std::dynamic_pointer_cast<Loading>(main->loader()->content()) : nullptr;
+        if (launcher && launcher->road() != shownRoad) {
+            shownRoad = launcher->road();
+            std::printf("preloader %s: %s\n", flash::toUtf8(edition::current().code).c_str(), roadName(*shownRoad));
+        }
+        for (const auto& road = standin::ClientRecord::last().road; shownClient.size() < road.size();) {
+            shownClient.push_back(road[shownClient.size()]);
+            std::printf("game client: %s\n", flash::toUtf8(shownClient.back()).c_str());
+        }
         if (const auto* log = hostLog()) {
             for (; printed < log->lines().size(); ++printed) std::printf("%s\n", flash::toUtf8(log->lines()[printed]).c_str());
             for (; printedTrace < traced.size(); ++printedTrace) std::printf("trace: %s\n", flash::toUtf8(traced[printedTrace]).c_str());

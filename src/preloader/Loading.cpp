@@ -51,6 +51,7 @@
 #include "newbie/NoviceRequest.h"
 #include "preloader/LoginPreload.h"
 #include "preloader/NormalLuncher.h"
+#include "preloader/TipText.h"
 #include "queue/LoginQueue.h"
 #include "queue/LoginQueueView.h"
 #include "utils/CrytoUtils.h"
@@ -165,14 +166,7 @@ void Loading::init() {
     bridge->setSelfAdapting();
     DesktopManager::Instance()->checkIsDesktop();
 
-    // White: the text stands on the app's black screen.
-    _textFormat = flash::create<flash::text::TextFormat>(Value(u"Arial"), Value(18), Value(0xFFFFFF), Value(true));
-    _textFormat->align = u"center";
-    _tip = flash::create<flash::text::TextField>();
-    _tip->setDefaultTextFormat(_textFormat);
-    _tip->setAutoSize(u"center");
-    _tip->setMouseEnabled(false);
-    _tip->setWidth(1000);
+    _tip = preloader::TipText::make();
 
     _userInfo = flash::newObject();
     readMovieParameters();
@@ -777,9 +771,7 @@ void Loading::__stageResizeHandler(Event&) {
 
 void Loading::centreTip() {
     const auto stage = stage_.lock();
-    if (!_tip || !stage) return;
-    _tip->setX((stage->stageWidth() - _tip->width()) / 2);
-    _tip->setY((stage->stageHeight() - _tip->height()) / 2);
+    if (_tip && stage) preloader::TipText::centre(*_tip, *stage);
 }
 
 void Loading::onUnload(Event&) {

@@ -16,7 +16,6 @@
 #include "flash/display/Sprite.h"
 #include "flash/net/URLLoader.h"
 #include "flash/text/TextField.h"
-#include "flash/text/TextFormat.h"
 #include "flash/xml/XML.h"
 
 namespace flash::events {
@@ -190,7 +189,6 @@ private:
     std::u16string _sid;
     std::shared_ptr<flash::Object> _userInfo;
     std::shared_ptr<flash::text::TextField> _tip;
-    std::shared_ptr<flash::text::TextFormat> _textFormat;
     std::shared_ptr<queue::LoginQueueView> _queueView;
     std::shared_ptr<flash::net::URLLoader> selectListLoader_;
     std::weak_ptr<queue::LoginQueue> loginQueue_;  // the queue keeps itself while it works

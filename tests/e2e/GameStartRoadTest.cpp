@@ -7,139 +7,54 @@
 
 #include <cstdio>
 
-#include "Loading.h"
 #include "com/jostrel/ui/ComponentFactory.h"
 #include "com/jostrel/ui/ComponentModel.h"
+#include "e2e/EditionRoad.h"
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
-#include "flash/core/Player.h"
 #include "flash/core/Utf8.h"
-#include "flash/display/Loader.h"
 #include "flash/display/Stage.h"
-#include "flash/filesystem/File.h"
-#include "flash/net/HttpEngine.h"
-#include "flash/net/SharedObject.h"
-#include "gameserver/GameServer.h"
 #include "gameserver/VersionTables.h"
-#include "host/Main.h"
-#include "host/SwfFixer.h"
 #include "loading/MaxLoading.h"
 #include "preloader/NormalLuncher.h"
-#include "standin/app/AppShell.h"
 #include "standin/client/ClientRecord.h"
-#include "standin/login/LoginEnvironment.h"
-#include "standin/login/LoginExtension.h"
 #include "support/EditionMovies.h"
 #include "support/TestPaths.h"
 
-using edition::EditionId;
 using preloader::NormalLuncher;
 
 namespace {
 
-// The editions in the order of the host's platforms: each platform's server runs one of them.
-const std::vector<EditionId> kByPlatform = {EditionId::PortugueseA, EditionId::TurkishA,  EditionId::EnglishA,
-                                            EditionId::PortugueseB, EditionId::EnglishB,  EditionId::EnglishB2};
-
-class GameStartRoad : public ::testing::Test {
+class GameStartRoad : public e2etest::EditionRoad {
 protected:
-    GameStartRoad() {
-        flash::filesystem::File::setApplicationRoot(testsupport::editionsRoot());
-        flash::filesystem::File::setStorageRoot(storage.path());
-        flash::net::SharedObject::forgetAll();
-        host::SwfFixer::resetRun();
-        standin::ClientRecord::reset();
-        standin::LoginEnvironment::reset();
-        standin::LoginExtension::registerDesktop();
-        standin::LoginEnvironment::instance().account = standin::TestAccount{"ana", "secret"};
-        // A new start of the app forgets the run; its stores on disk stay.
-        shell.beforeStart = [] {
-            host::SwfFixer::resetRun();
-            flash::net::SharedObject::forgetAll();
-        };
-
-        gameserver::ServerConfig config;
-        config.tls = true;
-        config.account = gameserver::Account{"ana", "secret"};
-        for (size_t i = 0; i < kByPlatform.size(); ++i) {
-            const auto& e = edition::Editions::get(kByPlatform[i]);
-            if (auto size = testsupport::editionServerSize(e.code)) config.platforms[i].preloaderSize = *size;
-            if (e.lineage == edition::Lineage::B) config.platforms[i].lineage = gameserver::Lineage::B;
-        }
-        platforms = config.platforms;
-        server = std::make_unique<gameserver::GameServer>(config);
-        server->start();
-        flash::net::HttpEngine::setExtraCertificateAuthority(server->certificateAuthorityFile());
-        for (size_t i = 0; i < platforms.size(); ++i)
-            host::Main::PLATFORMS[i].address = flash::fromUtf8(server->loginPageAddress(platforms[i].id));
-    }
-    ~GameStartRoad() override {
-        server->stop();
-        flash::net::HttpEngine::setExtraCertificateAuthority("");
-        standin::LoginEnvironment::reset();
-        standin::LoginExtension::unregisterDesktop();
-        host::SwfFixer::resetRun();
-        edition::RunningPreloader::start(edition::Editions::base());
-    }
-    std::shared_ptr<host::Main> main() const { return std::dynamic_pointer_cast<host::Main>(shell.host()); }
-    std::shared_ptr<Loading> launcher() const {
-        auto m = main();
-        return m && m->loader() ? std::dynamic_pointer_cast<Loading>(m->loader()->content()) : nullptr;
-    }
-    // Picks the platform (a first start opens the picker by itself) and runs until the client boot
-    // mirrors the client's own start-up.
+    GameStartRoad() { standin::ClientRecord::reset(); }
+    // Picks the platform and runs until the client boot mirrors the client's own start-up.
     bool playToTheBoot(size_t platform) {
-        standin::LoginEnvironment::instance().listAnswers = {static_cast<int>(platform)};
         standin::ClientRecord::reset();
-        if (!started_) {
-            if (!shell.start()) return false;
-            started_ = true;
-        } else {
-            main()->showPlatformPicker();
-        }
-        return player.runUntil([&] {
+        return play(platform, [&] {
             auto l = launcher();
             auto boot = l ? l->boot() : nullptr;
-            return boot && boot->state() == NormalLuncher::State::Mirroring && edition::current().id == kByPlatform[platform];
+            return boot && boot->state() == NormalLuncher::State::Mirroring;
         }, 60000);
     }
     bool runToTheReadyCore() {
         return player.runUntil([] { return standin::ClientRecord::last().coreReady(); }, 60000);
     }
-    std::vector<std::u16string> uncaughtLines() const {
-        std::vector<std::u16string> out;
-        for (const auto& l : main()->lines().lines())
-            if (l.find(u"erro não tratado: ") != std::u16string::npos) out.push_back(l);
-        return out;
-    }
-    std::string dump() const {
-        std::string out;
-        if (main())
-            for (const auto& l : main()->lines().lines()) out += flash::toUtf8(l) + "\n";
-        return out;
-    }
-    // Bytes of the answers under the platform's resource root, and of every answer.
+    // Bytes of the answers under the platform's resource root.
     size_t resourceBytes(const gameserver::Platform& p) const {
         size_t sum = 0;
         for (const auto& r : server->requests().all())
             if (r.path.starts_with(gameserver::VersionTables::resourceRoot(p))) sum += r.bytesSent;
         return sum;
     }
-
-    testsupport::TempDir storage;
-    flash::Player player;
-    standin::AppShell shell{player};
-    std::vector<gameserver::Platform> platforms;
-    std::unique_ptr<gameserver::GameServer> server;
-    bool started_ = false;
 };
 
 }  // namespace
 
 TEST_F(GameStartRoad, EachEditionLogsInAndBootsTheClientToItsReadyCoreBehindTheBigLoadingScreen) {
     ASSERT_FALSE(testsupport::editionsRoot().empty());
-    for (size_t i = 0; i < kByPlatform.size(); ++i) {
-        const auto& e = edition::Editions::get(kByPlatform[i]);
+    for (size_t i = 0; i < editionsByPlatform().size(); ++i) {
+        const auto& e = edition::Editions::get(editionsByPlatform()[i]);
         const std::string label = flash::toUtf8(e.code) + " on " + platforms[i].id;
         server->clearRequests();
         ASSERT_TRUE(playToTheBoot(i)) << label << "\n" << dump();

@@ -23,11 +23,11 @@
 #include "flash/system/ApplicationDomain.h"
 #include "flash/system/Capabilities.h"
 #include "flash/system/LoaderContext.h"
-#include "flash/text/TextFormat.h"
 #include "flash/utils/Timing.h"
 #include "manager/ExternalInterfaceManager.h"
 #include "preloader/ClientProgress.h"
 #include "preloader/ErrorLog.h"
+#include "preloader/TipText.h"
 
 namespace preloader {
 
@@ -327,16 +327,9 @@ void NormalLuncher::giveUp() {
 
 void NormalLuncher::showErrorText() {
     if (!_stage) return;
-    auto format = flash::create<flash::text::TextFormat>(Value(u"Arial"), Value(18), Value(0xFFFFFF), Value(true));
-    format->align = u"center";
-    errorText_ = flash::create<flash::text::TextField>();
-    errorText_->setDefaultTextFormat(format);
-    errorText_->setAutoSize(u"center");
-    errorText_->setMouseEnabled(false);
-    errorText_->setWidth(1000);
+    errorText_ = TipText::make();
     errorText_->setText(edition::launcher().bootErrorMessage);
-    errorText_->setX((_stage->stageWidth() - errorText_->width()) / 2);
-    errorText_->setY((_stage->stageHeight() - errorText_->height()) / 2);
+    TipText::centre(*errorText_, *_stage);
     _stage->addChild(errorText_);
 }
 

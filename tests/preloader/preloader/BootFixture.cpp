@@ -7,7 +7,6 @@
 #include "edition/RunningPreloader.h"
 #include "flash/core/Registration.h"
 #include "flash/core/Utf8.h"
-#include "flash/events/UncaughtErrorEvent.h"
 #include "flash/external/ExternalInterface.h"
 #include "flash/filesystem/File.h"
 #include "flash/net/SharedObject.h"
@@ -15,6 +14,7 @@
 #include "gameserver/ResourceSite.h"
 #include "manager/ExternalInterfaceManager.h"
 #include "standin/loading/LoadingDomain.h"
+#include "support/UncaughtErrors.h"
 
 namespace boottest {
 
@@ -49,12 +49,7 @@ BootFixture::BootFixture(edition::EditionId id) {
     server.start();
     flash::filesystem::File::setStorageRoot(storage.path());
     flash::net::SharedObject::forgetAll();
-    player.uncaughtErrorEvents().addEventListener(flash::events::UncaughtErrorEvent::UNCAUGHT_ERROR,
-                                                  [this](flash::events::Event& e) {
-                                                      auto& error = dynamic_cast<flash::events::UncaughtErrorEvent&>(e);
-                                                      uncaught.push_back(flash::toUtf8(error.errorText()));
-                                                      e.preventDefault();
-                                                  });
+    testsupport::collectUncaught(player, uncaught);
     const auto& edition = edition::Editions::get(id);
     edition::RunningPreloader::start(edition);
     player.setFrameRate(30);

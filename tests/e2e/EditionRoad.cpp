@@ -1,0 +1,98 @@
+#include "e2e/EditionRoad.h"
+
+#include "edition/Editions.h"
+#include "edition/RunningPreloader.h"
+#include "flash/core/Utf8.h"
+#include "flash/display/Loader.h"
+#include "flash/filesystem/File.h"
+#include "flash/net/HttpEngine.h"
+#include "flash/net/SharedObject.h"
+#include "host/SwfFixer.h"
+#include "standin/login/LoginEnvironment.h"
+#include "standin/login/LoginExtension.h"
+#include "support/EditionMovies.h"
+
+namespace e2etest {
+
+using edition::EditionId;
+
+const std::vector<EditionId>& EditionRoad::editionsByPlatform() {
+    static const std::vector<EditionId> editions = {EditionId::PortugueseA, EditionId::TurkishA,  EditionId::EnglishA,
+                                                    EditionId::PortugueseB, EditionId::EnglishB,  EditionId::EnglishB2};
+    return editions;
+}
+
+EditionRoad::EditionRoad() {
+    flash::filesystem::File::setApplicationRoot(testsupport::editionsRoot());
+    flash::filesystem::File::setStorageRoot(storage.path());
+    flash::net::SharedObject::forgetAll();
+    host::SwfFixer::resetRun();
+    standin::LoginEnvironment::reset();
+    standin::LoginExtension::registerDesktop();
+    standin::LoginEnvironment::instance().account = standin::TestAccount{"ana", "secret"};
+    // A new start of the app forgets the run; its stores on disk stay.
+    shell.beforeStart = [] {
+        host::SwfFixer::resetRun();
+        flash::net::SharedObject::forgetAll();
+    };
+
+    gameserver::ServerConfig config;
+    config.tls = true;
+    config.account = gameserver::Account{"ana", "secret"};
+    for (size_t i = 0; i < editionsByPlatform().size(); ++i) {
+        const auto& e = edition::Editions::get(editionsByPlatform()[i]);
+        if (auto size = testsupport::editionServerSize(e.code)) config.platforms[i].preloaderSize = *size;
+        if (e.lineage == edition::Lineage::B) config.platforms[i].lineage = gameserver::Lineage::B;
+    }
+    platforms = config.platforms;
+    server = std::make_unique<gameserver::GameServer>(config);
+    server->start();
+    flash::net::HttpEngine::setExtraCertificateAuthority(server->certificateAuthorityFile());
+    for (size_t i = 0; i < platforms.size(); ++i)
+        host::Main::PLATFORMS[i].address = flash::fromUtf8(server->loginPageAddress(platforms[i].id));
+}
+
+EditionRoad::~EditionRoad() {
+    server->stop();
+    flash::net::HttpEngine::setExtraCertificateAuthority("");
+    standin::LoginEnvironment::reset();
+    standin::LoginExtension::unregisterDesktop();
+    host::SwfFixer::resetRun();
+    edition::RunningPreloader::start(edition::Editions::base());
+}
+
+std::shared_ptr<host::Main> EditionRoad::main() const {
+    return std::dynamic_pointer_cast<host::Main>(shell.host());
+}
+
+std::shared_ptr<Loading> EditionRoad::launcher() const {
+    auto m = main();
+    return m && m->loader() ? std::dynamic_pointer_cast<Loading>(m->loader()->content()) : nullptr;
+}
+
+bool EditionRoad::play(size_t platform, const std::function<bool()>& done, double maxMs) {
+    standin::LoginEnvironment::instance().listAnswers = {static_cast<int>(platform)};
+    if (!started_) {
+        if (!shell.start()) return false;
+        started_ = true;
+    } else {
+        main()->showPlatformPicker();
+    }
+    return player.runUntil([&] { return edition::current().id == editionsByPlatform()[platform] && done(); }, maxMs);
+}
+
+std::vector<std::u16string> EditionRoad::uncaughtLines() const {
+    std::vector<std::u16string> out;
+    for (const auto& l : main()->lines().lines())
+        if (l.find(u"erro não tratado: ") != std::u16string::npos) out.push_back(l);
+    return out;
+}
+
+std::string EditionRoad::dump() const {
+    std::string out;
+    if (main())
+        for (const auto& l : main()->lines().lines()) out += flash::toUtf8(l) + "\n";
+    return out;
+}
+
+}  // namespace e2etest
