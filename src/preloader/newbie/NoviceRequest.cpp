@@ -74,8 +74,9 @@ void NoviceRequest::finish() {
     loader_->removeEventListener(Event::COMPLETE, this, &NoviceRequest::onComplete);
     loader_->removeEventListener(flash::events::IOErrorEvent::IO_ERROR, this, &NoviceRequest::onFailure);
     loader_->removeEventListener(flash::events::SecurityErrorEvent::SECURITY_ERROR, this, &NoviceRequest::onFailure);
-    Event complete(Event::COMPLETE);
-    dispatchEvent(complete);
+    // Owned by a pointer, so that a callback receives this very event, whose target is the request.
+    const auto complete = flash::create<Event>(Event::COMPLETE);
+    dispatchEvent(*complete);
 }
 
 namespace {
