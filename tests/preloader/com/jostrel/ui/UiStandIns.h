@@ -1,6 +1,5 @@
-// Test stand-ins for what the UI controls register by name: a drawn box component, a dialog
-// window, windows with groups, the framework bitmap, a library picture, a tip view, and the
-// resource paths; plus the stage and layers.
+// Test stand-ins for what the game's art registers by name: a drawn box component, windows with
+// groups, a library picture and a tip view; the resource paths; plus the stage and layers.
 #pragma once
 #include <memory>
 #include <string>
