@@ -15,6 +15,7 @@
 #include "gameserver/AccountStore.h"
 #include "gameserver/ConfigSite.h"
 #include "gameserver/Content.h"
+#include "gameserver/LoadingArt.h"
 #include "gameserver/LoginService.h"
 #include "gameserver/LoginSite.h"
 #include "gameserver/NoviceService.h"
@@ -74,6 +75,7 @@ struct GameServer::Impl {
         novice.addRoutes(routes);
         versionTables.addRoutes(routes);
         TextResources::publish(resources, config.platforms);
+        LoadingArt::publish(resources, config.platforms);
     }
 
     void setUp(httplib::Server& http, bool tls);

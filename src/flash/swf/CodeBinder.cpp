@@ -58,6 +58,10 @@ private:
         const Pending& p = it->second;
         std::shared_ptr<ClassInfo> record;
         if (p.library) record = p.library->find(name);
+        // A native class whose base lies in another library (the framework's, say) takes that base
+        // from the domain, where the movie's code finds it.
+        if (record && !record->base() && !record->baseName().empty())
+            if (auto base = resolve(record->baseName())) record->setBase(base);
         if (!record) {
             auto base = resolve(p.base);
             if (!base) throw ReferenceError(u"Error #1014: Class " + p.base + u" could not be found.", 1014);
