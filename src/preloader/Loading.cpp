@@ -43,6 +43,7 @@
 #include "flash/utils/ByteArray.h"
 #include "flash/xml/XMLList.h"
 #include "loading/MaxLoading.h"
+#include "loading/SmallLoading.h"
 #include "manager/DesktopManager.h"
 #include "manager/ExternalInterfaceManager.h"
 #include "newbie/NoviceRequest.h"
@@ -532,7 +533,7 @@ void Loading::__onLoginComplete(const std::shared_ptr<XML>& reply) {
     } catch (const flash::Error&) {
         // The game client asks again when it connects; the road goes on.
     }
-    if (auto view = smallLoading()) view->callProperty(u"show", std::array{Value(true)});
+    loading::SmallLoading::Instance()->show(true);
     road_ = Road::VersionTables;
     loadVersionTables();
 }
@@ -585,14 +586,6 @@ bool Loading::isHostName(std::u16string_view address) {
     return true;
 }
 
-std::shared_ptr<flash::Object> Loading::smallLoading() const {
-    const auto info = std::dynamic_pointer_cast<flash::display::LoaderInfo>(ownInfo_);
-    const auto cls = preloaderClass(info, SMALL_LOADING_CLASS);
-    if (!cls) return nullptr;
-    const Value instance = cls->getProperty(u"Instance");
-    return instance.isObject() ? instance.toObject() : nullptr;
-}
-
 // ---- version tables
 
 void Loading::loadVersionTables() {
@@ -622,7 +615,7 @@ void Loading::onMD5LoadProgress(const std::shared_ptr<flash::Object>& info) {
     const auto record = std::dynamic_pointer_cast<com::jostrel::loader::data::LoaderInfo>(info);
     const double share = record ? record->bytesLoaded / record->bytesTotal : 0;
     const double value = std::isfinite(share) ? std::trunc(share * 50) : 0;
-    if (auto view = smallLoading()) view->setProperty(u"progress", Value(static_cast<int32_t>(value)));
+    loading::SmallLoading::Instance()->setProgress(static_cast<int32_t>(value));
 }
 
 // Where the launch choice takes over.

@@ -45,8 +45,6 @@ public:
     inline static const std::u16string DEFAULT_CONFIG_URL = u"config.xml";
     // The client's background preload, a later part of the road, reached by name until it is there.
     inline static const std::u16string LOGIN_PRELOAD_CLASS = u"preloader.LoginPreload";
-    // The small loading view of the loading screens, by name until it is there.
-    inline static const std::u16string SMALL_LOADING_CLASS = u"loading.SmallLoading";
     // The game server's socket policy port.
     inline static const std::u16string POLICY_PORT = u":843";
 
@@ -134,8 +132,6 @@ private:
     void onMD5LoadProgress(const std::shared_ptr<flash::Object>& info);
     void checkLunch();
     void __noviceReqCompleteHandler(flash::events::Event& event);
-    // A member of the small loading view by name; nothing while the class is absent.
-    std::shared_ptr<flash::Object> smallLoading() const;
     // A callback for the road's objects that acts only while this launcher's road goes on.
     std::shared_ptr<flash::Function> callback(std::function<void(Loading&, std::span<const flash::Value>)> step,
                                               int length);

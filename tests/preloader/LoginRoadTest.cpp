@@ -22,6 +22,8 @@
 #include "flash/xml/XMLList.h"
 #include "gameserver/LoginReply.h"
 #include "gameserver/LoginService.h"
+#include "loading/LoadingArt.h"
+#include "loading/SmallLoading.h"
 #include "manager/DesktopManager.h"
 #include "preloader/LaunchFixture.h"
 #include "queue/LoginQueue.h"
@@ -89,6 +91,13 @@ protected:
         return field ? field->text() : u"<none>";
     }
     void script(std::vector<LoginReply> replies) { server.accounts().setLoginScript("ana", std::move(replies)); }
+    // The small loading view's percentage, as its text shows it.
+    static std::u16string percentText() {
+        const auto view = loading::SmallLoading::Instance();
+        const auto holder = loading::LoadingArt::child<flash::display::DisplayObjectContainer>(view->loadingMc().get(), u"PercentageMc");
+        const auto text = loading::LoadingArt::child<flash::text::TextField>(holder.get(), u"txtPercent");
+        return text ? text->text() : u"<none>";
+    }
 };
 
 }  // namespace
@@ -147,6 +156,10 @@ TEST_F(LoginRoad, EachEditionLogsInWithItsFieldsAndBlockAndReachesTheLaunchChoic
         EXPECT_EQ(flash::system::Security::policyFiles(), std::vector<std::u16string>{u"xmlsocket://127.0.0.1:843"}) << label;
         EXPECT_EQ(flash::system::Security::allowedDomains(), std::vector<std::u16string>{u"127.0.0.1"}) << label;
         EXPECT_EQ(launcher()->queueView(), nullptr) << label;
+        // The small loading view covers the stage, at the version tables' end.
+        const auto stage = flash::display::Stage::current();
+        EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), loading::SmallLoading::Instance()) << label;
+        EXPECT_EQ(percentText(), u"50") << label;
     }
 }
 
