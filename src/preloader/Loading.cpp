@@ -533,7 +533,9 @@ void Loading::__onLoginComplete(const std::shared_ptr<XML>& reply) {
     } catch (const flash::Error&) {
         // The game client asks again when it connects; the road goes on.
     }
-    loading::SmallLoading::Instance()->show(true);
+    auto view = loading::SmallLoading::Instance();
+    smallLoading_ = view;
+    view->show(true);
     road_ = Road::VersionTables;
     loadVersionTables();
 }
@@ -679,6 +681,14 @@ void Loading::__stageResizeHandler(Event&) {
 void Loading::centreTip() {
     const auto stage = stage_.lock();
     if (!_tip || !stage) return;
+    // A text wider than the stage (a refusal on a phone's stage) wraps inside it, so that it can
+    // be read whole; one that fits keeps its single line.
+    const double room = stage->stageWidth() - 2 * TIP_MARGIN;
+    _tip->setWordWrap(false);
+    if (room > 0 && _tip->textWidth() + 4 > room) {
+        _tip->setWordWrap(true);
+        _tip->setWidth(room);
+    }
     _tip->setX((stage->stageWidth() - _tip->width()) / 2);
     _tip->setY((stage->stageHeight() - _tip->height()) / 2);
 }
@@ -704,6 +714,8 @@ void Loading::halt() {
     dropSelectList();
     if (auto queue = loginQueue_.lock()) queue->close();
     disposeQueueView();
+    // The small loading view stands on the stage itself: it goes with the launcher that showed it.
+    if (auto view = smallLoading_.lock()) view->dispose();
     if (auto request = std::move(noviceRequest_))
         request->removeEventListener(Event::COMPLETE, this, &Loading::__noviceReqCompleteHandler);
     if (auto stage = stage_.lock()) stage->removeEventListener(Event::RESIZE, this, &Loading::__stageResizeHandler);

@@ -28,6 +28,9 @@ class LayerManager;
 namespace flash::net {
 class URLVariables;
 }
+namespace loading {
+class SmallLoading;
+}
 namespace newbie {
 class NoviceRequest;
 }
@@ -39,6 +42,9 @@ class LoginQueueView;
 class Loading : public flash::display::Sprite {
 public:
     static constexpr double RETURN_DELAY_MS = 3000;
+    // What the tip field keeps free at each side of the stage when its text has to wrap (the
+    // app's own buttons stand there).
+    static constexpr double TIP_MARGIN = 80;
     inline static const std::u16string SELECTLIST_LOAD_ERROR = u"SELECTLIST_LOAD_ERROR";
     inline static const std::u16string CONFIG_FAIL_TEXT = u"Load config file fail! Please try again later!";
     inline static const std::u16string SELECTLIST_FAIL_TEXT = u"Load selectList fail! Please try again later!";
@@ -162,6 +168,7 @@ private:
     std::shared_ptr<flash::net::URLLoader> selectListLoader_;
     std::weak_ptr<queue::LoginQueue> loginQueue_;  // the queue keeps itself while it works
     std::shared_ptr<newbie::NoviceRequest> noviceRequest_;
+    std::weak_ptr<loading::SmallLoading> smallLoading_;  // shown by this launcher
 
     Road road_ = Road::Created;
     bool started_ = false;
