@@ -493,3 +493,25 @@ TEST_F(LoginRoad, TheNoviceQueryStoresTheReplyTextAndGoesOnAfterAFailure) {
         server.clearFault(std::string(kService) + "updateplayernovice");
     }
 }
+
+TEST_F(LoginRoad, ANewerPreloaderEndsTheOldLoginAndTakesItsViewsAway) {
+    script({LoginReply::queue(5, 1000, 9)});
+    ASSERT_TRUE(start(EditionId::PortugueseA, loginParams()));
+    ASSERT_TRUE(runTo(Road::Queued));
+    const auto queued = launcher();
+    const auto queueView = queued->queueView();
+    script({LoginReply::success()});
+    ASSERT_TRUE(start(EditionId::EnglishB, loginParams()));
+    ASSERT_TRUE(runTo(Road::LaunchChoice));
+    EXPECT_EQ(queued->road(), Road::Stopped);
+    EXPECT_EQ(queueView->parent(), nullptr);
+    const auto small = loading::SmallLoading::Instance();
+    const size_t sent = logins().size();
+    ASSERT_TRUE(start(EditionId::TurkishA, with(loginParams(), {{u"site", u"nowhere"}})));
+    ASSERT_TRUE(runTo(Road::MissingSite));
+    EXPECT_EQ(small->parent(), nullptr);  // the logged-in launcher's small loading view went with it
+    // Nothing of the old roads sends any more.
+    player.advance(20000);
+    EXPECT_EQ(logins().size(), sent);
+    EXPECT_TRUE(uncaught.empty());
+}
