@@ -38,22 +38,9 @@ using Road = Loading::Road;
 
 namespace {
 
-const std::vector<EditionId> kAll = {EditionId::PortugueseA, EditionId::TurkishA,  EditionId::EnglishA,
-                                     EditionId::PortugueseB, EditionId::EnglishB,  EditionId::EnglishB2};
+using launchtest::nameOf;
+using launchtest::with;
 
-std::string nameOf(EditionId id) {
-    return flash::toUtf8(edition::Editions::get(id).code);
-}
-
-Params with(Params params, const Params& changes) {
-    for (const auto& [name, value] : changes) {
-        if (value == u"<unset>")
-            params.erase(name);
-        else
-            params[name] = value;
-    }
-    return params;
-}
 
 std::vector<std::string> fieldNames(const gameserver::LoggedRequest& request) {
     std::vector<std::string> out;
