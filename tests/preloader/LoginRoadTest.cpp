@@ -502,3 +502,38 @@ TEST_F(LoginRoad, ANewerPreloaderEndsTheOldLoginAndTakesItsViewsAway) {
     EXPECT_EQ(logins().size(), sent);
     EXPECT_TRUE(uncaught.empty());
 }
+
+TEST_F(LoginRoad, TheEnglishLineageBPageChecksEveryReplyForItsVornigSites) {
+    auto page = attachPage();
+    struct Case {
+        EditionId edition;
+        std::string site;
+        bool checked;
+    };
+    for (const auto& c : std::vector<Case>{{EditionId::EnglishB, "vornig77", true},
+                                          {EditionId::EnglishB2, "vornig77", true},
+                                          {EditionId::PortugueseB, "vornig77", false},
+                                          {EditionId::EnglishB, "vorni", false}}) {
+        const std::string label = nameOf(c.edition) + " " + c.site;
+        // The platform's config with its node renamed to the site under test.
+        std::string config = server.configOf("br");
+        const std::string node = "<NODE site=\"br\">";
+        config.replace(config.find(node), node.size(), "<NODE site=\"" + c.site + "\">");
+        server.putFile("/br/s1/config.xml", config);
+        server.putFile(std::string(kService) + "loginselectlist", "<root><Item Active=\"true\" ID=\"10001\"/></root>");
+        server.clearRequests();
+        page->clear();
+        ASSERT_TRUE(start(c.edition, loginParams({{u"site", flash::fromUtf8(c.site)}}))) << label;
+        ASSERT_TRUE(runTo(Road::Refused)) << label;  // the service knows no such site
+        std::vector<flash::external::RecordingPage::Call> checks;
+        for (const auto& call : page->calls())
+            if (call.function == u"CheckLogin") checks.push_back(call);
+        ASSERT_EQ(checks.size(), c.checked ? 1u : 0u) << label;
+        if (!c.checked) continue;
+        ASSERT_EQ(logins().size(), 1u) << label;
+        EXPECT_EQ(checks[0].args, (std::vector<std::u16string>{flash::fromUtf8(c.site),
+                                                                flash::fromUtf8(logins()[0].field("p").value_or("")),
+                                                                u"Parameter Site Data Error"}))
+            << label;
+    }
+}
