@@ -46,6 +46,7 @@
 #include "flash/utils/ByteArray.h"
 #include "flash/xml/XMLList.h"
 #include "loading/MaxLoading.h"
+#include "loading/SmallLoading.h"
 #include "manager/DesktopManager.h"
 #include "manager/ExternalInterfaceManager.h"
 #include "newbie/NoviceRequest.h"
@@ -531,7 +532,9 @@ void Loading::__onLoginComplete(const std::shared_ptr<XML>& reply) {
     } catch (const flash::Error&) {
         // The game client asks again when it connects; the road goes on.
     }
-    if (auto view = smallLoading()) view->callProperty(u"show", std::array{Value(true)});
+    auto view = loading::SmallLoading::Instance();
+    smallLoading_ = view;
+    view->show(true);
     road_ = Road::VersionTables;
     loadVersionTables();
 }
@@ -584,14 +587,6 @@ bool Loading::isHostName(std::u16string_view address) {
     return true;
 }
 
-std::shared_ptr<flash::Object> Loading::smallLoading() const {
-    const auto info = std::dynamic_pointer_cast<flash::display::LoaderInfo>(ownInfo_);
-    const auto cls = preloaderClass(info, SMALL_LOADING_CLASS);
-    if (!cls) return nullptr;
-    const Value instance = cls->getProperty(u"Instance");
-    return instance.isObject() ? instance.toObject() : nullptr;
-}
-
 // ---- version tables
 
 void Loading::loadVersionTables() {
@@ -629,7 +624,7 @@ int32_t Loading::smallProgress(double fraction, double base, double span) {
 void Loading::showSmallProgress(const std::shared_ptr<flash::Object>& info, double base, double span) {
     const auto record = std::dynamic_pointer_cast<com::jostrel::loader::data::LoaderInfo>(info);
     const double share = record ? record->bytesLoaded / record->bytesTotal : 0;
-    if (auto view = smallLoading()) view->setProperty(u"progress", Value(smallProgress(share, base, span)));
+    loading::SmallLoading::Instance()->setProgress(smallProgress(share, base, span));
 }
 
 // ---- the launch choice
@@ -697,10 +692,7 @@ void Loading::onloadingBgCompleteHandler(const Value& content) {
     const auto picture = content.as<flash::display::DisplayObject>();
     const Value record(flash::newObject({{u"url", Value(LOADING_BG_CLASS)}, {u"bg", picture ? Value(picture) : Value(flash::null)}}));
     const auto next = callback([](Loading& self, std::span<const Value> a) { self.lunchNormal(a.empty() ? Value() : a[0]); }, 1);
-    const auto view = smallLoading();
-    if (!view) return lunchNormal(record);
-    const Value args[] = {Value(next), record};
-    view->callProperty(u"exit", args);
+    loading::SmallLoading::Instance()->exit(next, record);
 }
 
 void Loading::lunchNormal(const Value& record) {
@@ -795,6 +787,8 @@ void Loading::halt() {
     dropSelectList();
     if (auto queue = loginQueue_.lock()) queue->close();
     disposeQueueView();
+    // The small loading view stands on the stage itself: it goes with the launcher that showed it.
+    if (auto view = smallLoading_.lock()) view->dispose();
     if (auto request = std::move(noviceRequest_)) {
         request->removeEventListener(Event::COMPLETE, this, &Loading::__noviceReqCompleteHandler);
         request->close();

@@ -17,6 +17,7 @@
 #include "flash/net/URLLoader.h"
 #include "flash/text/TextField.h"
 #include "flash/xml/XML.h"
+#include "preloader/TipText.h"
 
 namespace flash::events {
 class Event;
@@ -26,6 +27,9 @@ class LayerManager;
 }
 namespace flash::net {
 class URLVariables;
+}
+namespace loading {
+class SmallLoading;
 }
 namespace newbie {
 class NoviceRequest;
@@ -41,6 +45,9 @@ class LoginQueueView;
 class Loading : public flash::display::Sprite {
 public:
     static constexpr double RETURN_DELAY_MS = 3000;
+    // What the tip field keeps free at each side of the stage when its text has to wrap (the
+    // app's own buttons stand there).
+    static constexpr double TIP_MARGIN = preloader::TipText::MARGIN;
     inline static const std::u16string SELECTLIST_LOAD_ERROR = u"SELECTLIST_LOAD_ERROR";
     inline static const std::u16string CONFIG_FAIL_TEXT = u"Load config file fail! Please try again later!";
     inline static const std::u16string SELECTLIST_FAIL_TEXT = u"Load selectList fail! Please try again later!";
@@ -52,8 +59,6 @@ public:
     // The big loading screen's built-in background, exported by "mainloading".
     inline static const std::u16string LOADING_BG_CLASS = u"asset.loading.MainLoadingBg";
     inline static const std::u16string LOADING_BG_FILE = u"background.jpg";
-    // The small loading view of the loading screens, by name until it is there.
-    inline static const std::u16string SMALL_LOADING_CLASS = u"loading.SmallLoading";
     // The game server's socket policy port.
     inline static const std::u16string POLICY_PORT = u":843";
 
@@ -162,8 +167,6 @@ private:
     void lunchNormal(const flash::Value& record);
     // The small loading view at base + f × span of a download's fraction f; 0 for no finite value.
     void showSmallProgress(const std::shared_ptr<flash::Object>& info, double base, double span);
-    // A member of the small loading view by name; nothing while the class is absent.
-    std::shared_ptr<flash::Object> smallLoading() const;
     // A callback for the road's objects that acts only while this launcher's road goes on.
     std::shared_ptr<flash::Function> callback(std::function<void(Loading&, std::span<const flash::Value>)> step,
                                               int length);
@@ -193,6 +196,7 @@ private:
     std::shared_ptr<flash::net::URLLoader> selectListLoader_;
     std::weak_ptr<queue::LoginQueue> loginQueue_;  // the queue keeps itself while it works
     std::shared_ptr<newbie::NoviceRequest> noviceRequest_;
+    std::weak_ptr<loading::SmallLoading> smallLoading_;  // shown by this launcher
     std::weak_ptr<preloader::NormalLuncher> boot_;
 
     Road road_ = Road::Created;

@@ -9,7 +9,7 @@
 
 #include "com/jostrel/ui/ComponentFactory.h"
 #include "com/jostrel/ui/ComponentModel.h"
-#include "e2e/EditionRoad.h"
+#include "e2e/HostLaunchFixture.h"
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Utf8.h"
@@ -25,7 +25,7 @@ using preloader::NormalLuncher;
 
 namespace {
 
-class GameStartRoad : public e2etest::EditionRoad {
+class GameStartRoad : public e2etest::HostLaunchFixture {
 protected:
     GameStartRoad() { standin::ClientRecord::reset(); }
     // Picks the platform and runs until the client boot mirrors the client's own start-up.
@@ -53,8 +53,8 @@ protected:
 
 TEST_F(GameStartRoad, EachEditionLogsInAndBootsTheClientToItsReadyCoreBehindTheBigLoadingScreen) {
     ASSERT_FALSE(testsupport::editionsRoot().empty());
-    for (size_t i = 0; i < editionsByPlatform().size(); ++i) {
-        const auto& e = edition::Editions::get(editionsByPlatform()[i]);
+    for (size_t i = 0; i < e2etest::kByPlatform.size(); ++i) {
+        const auto& e = edition::Editions::get(e2etest::kByPlatform[i]);
         const std::string label = flash::toUtf8(e.code) + " on " + platforms[i].id;
         server->clearRequests();
         ASSERT_TRUE(playToTheBoot(i)) << label << "\n" << dump();
@@ -62,8 +62,7 @@ TEST_F(GameStartRoad, EachEditionLogsInAndBootsTheClientToItsReadyCoreBehindTheB
         const auto screen = loading::MaxLoading::Instance();
         ASSERT_TRUE(screen->parent()) << label;
         player.advance(1500);
-        flash::display::Stage::current()->screenshot(
-            (testsupport::outputDir("e2e") / ("big-loading-" + flash::toUtf8(e.code) + ".png")).string());
+        screenshot("big-loading-" + flash::toUtf8(e.code) + ".png");
 
         ASSERT_TRUE(runToTheReadyCore()) << label << "\n" << dump();
         const auto& client = standin::ClientRecord::last();

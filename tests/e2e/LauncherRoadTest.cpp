@@ -5,13 +5,11 @@
 
 #include "Loading.h"
 #include "com/jostrel/ui/ComponentSetting.h"
-#include "e2e/EditionRoad.h"
+#include "e2e/HostLaunchFixture.h"
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Utf8.h"
-#include "flash/display/Stage.h"
 #include "support/EditionMovies.h"
-#include "support/TestPaths.h"
 
 using com::jostrel::ui::ComponentSetting;
 using edition::EditionId;
@@ -22,21 +20,16 @@ std::string text(const ComponentSetting::TextSetting& setting) {
     return setting->isNullish() ? "<null>" : flash::toUtf8(setting->toString());
 }
 
-class LauncherRoad : public e2etest::EditionRoad {
-protected:
-    // Starts the app, picks the platform and runs until its launcher stands there.
-    bool play(size_t platform, Loading::Road road) {
-        return EditionRoad::play(platform, [&] { return launcher() && launcher()->road() == road; });
-    }
-};
+using LauncherRoad = e2etest::HostLaunchFixture;
+using e2etest::kByPlatform;
 
 }  // namespace
 
 TEST_F(LauncherRoad, EachEditionReadsItsConfigOverTlsAndReachesTheAccountCheck) {
     ASSERT_FALSE(testsupport::editionsRoot().empty());
-    for (size_t i = 0; i < editionsByPlatform().size(); ++i) {
+    for (size_t i = 0; i < kByPlatform.size(); ++i) {
         const auto& p = platforms[i];
-        const std::string label = flash::toUtf8(edition::Editions::get(editionsByPlatform()[i]).code) + " on " + p.id;
+        const std::string label = flash::toUtf8(edition::Editions::get(kByPlatform[i]).code) + " on " + p.id;
         server->clearRequests();
         ASSERT_TRUE(play(i, Loading::Road::AccountCheck)) << label << "\n" << dump();
         const std::string tls = server->tlsOrigin();
@@ -66,10 +59,7 @@ TEST_F(LauncherRoad, AnUnknownSiteShowsItsTextAndAFailedConfigEndsInTheHostsLog)
     EXPECT_EQ(launcher()->tip()->text(),
               u"Hedef bulunamadı：" + flash::fromUtf8(platforms[1].site) + u"，3 sn sonra giriş sayfasına yönlendirileceksiniz");
     // What the player sees: the text over the host's screen.
-    auto stage = flash::display::Stage::current();
-    stage->attachSurface(stage->stageWidth(), stage->stageHeight());
-    stage->screenshot((testsupport::outputDir("e2e") / "missing-site.png").string());
-    stage->detachSurface();
+    screenshot("missing-site.png");
 
     server->setFault("/" + platforms[4].id + "/s1/config.xml", gameserver::Fault::withStatus(404));
     EXPECT_FALSE(play(4, Loading::Road::AccountCheck));

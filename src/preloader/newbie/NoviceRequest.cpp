@@ -85,8 +85,9 @@ void NoviceRequest::dropListeners() {
 void NoviceRequest::finish() {
     auto keep = std::move(self_);
     dropListeners();
-    Event complete(Event::COMPLETE);
-    dispatchEvent(complete);
+    // Owned by a pointer, so that a callback receives this very event, whose target is the request.
+    const auto complete = flash::create<Event>(Event::COMPLETE);
+    dispatchEvent(*complete);
 }
 
 namespace {

@@ -17,6 +17,12 @@ std::shared_ptr<flash::text::TextField> TipText::make() {
 }
 
 void TipText::centre(flash::text::TextField& field, const flash::display::Stage& stage) {
+    const double room = stage.stageWidth() - 2 * MARGIN;
+    field.setWordWrap(false);
+    if (room > 0 && field.textWidth() + 4 > room) {
+        field.setWordWrap(true);
+        field.setWidth(room);
+    }
     field.setX((stage.stageWidth() - field.width()) / 2);
     field.setY((stage.stageHeight() - field.height()) / 2);
 }

@@ -12,8 +12,12 @@ class TipText {
 public:
     TipText() = delete;
 
+    // What a text wider than the stage keeps free on either side.
+    static constexpr double MARGIN = 80;
+
     static std::shared_ptr<flash::text::TextField> make();
-    // By the field's size as it is drawn now.
+    // A text wider than the stage (on a phone's stage) wraps inside it, so that it can be read
+    // whole, and one that fits keeps its single line; then centred by its size as drawn.
     static void centre(flash::text::TextField& field, const flash::display::Stage& stage);
 };
 

@@ -1,9 +1,12 @@
-#include "e2e/EditionRoad.h"
+#include "e2e/HostLaunchFixture.h"
+
+#include <filesystem>
 
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Utf8.h"
 #include "flash/display/Loader.h"
+#include "flash/display/Stage.h"
 #include "flash/filesystem/File.h"
 #include "flash/net/HttpEngine.h"
 #include "flash/net/SharedObject.h"
@@ -16,13 +19,10 @@ namespace e2etest {
 
 using edition::EditionId;
 
-const std::vector<EditionId>& EditionRoad::editionsByPlatform() {
-    static const std::vector<EditionId> editions = {EditionId::PortugueseA, EditionId::TurkishA,  EditionId::EnglishA,
-                                                    EditionId::PortugueseB, EditionId::EnglishB,  EditionId::EnglishB2};
-    return editions;
-}
+const std::vector<EditionId> kByPlatform = {EditionId::PortugueseA, EditionId::TurkishA,  EditionId::EnglishA,
+                                            EditionId::PortugueseB, EditionId::EnglishB,  EditionId::EnglishB2};
 
-EditionRoad::EditionRoad() {
+HostLaunchFixture::HostLaunchFixture() {
     flash::filesystem::File::setApplicationRoot(testsupport::editionsRoot());
     flash::filesystem::File::setStorageRoot(storage.path());
     flash::net::SharedObject::forgetAll();
@@ -39,9 +39,10 @@ EditionRoad::EditionRoad() {
     gameserver::ServerConfig config;
     config.tls = true;
     config.account = gameserver::Account{"ana", "secret"};
-    for (size_t i = 0; i < editionsByPlatform().size(); ++i) {
-        const auto& e = edition::Editions::get(editionsByPlatform()[i]);
+    for (size_t i = 0; i < kByPlatform.size(); ++i) {
+        const auto& e = edition::Editions::get(kByPlatform[i]);
         if (auto size = testsupport::editionServerSize(e.code)) config.platforms[i].preloaderSize = *size;
+        // The server keeps its files in the form that its edition's lineage reads.
         if (e.lineage == edition::Lineage::B) config.platforms[i].lineage = gameserver::Lineage::B;
     }
     platforms = config.platforms;
@@ -52,7 +53,7 @@ EditionRoad::EditionRoad() {
         host::Main::PLATFORMS[i].address = flash::fromUtf8(server->loginPageAddress(platforms[i].id));
 }
 
-EditionRoad::~EditionRoad() {
+HostLaunchFixture::~HostLaunchFixture() {
     server->stop();
     flash::net::HttpEngine::setExtraCertificateAuthority("");
     standin::LoginEnvironment::reset();
@@ -61,38 +62,52 @@ EditionRoad::~EditionRoad() {
     edition::RunningPreloader::start(edition::Editions::base());
 }
 
-std::shared_ptr<host::Main> EditionRoad::main() const {
+std::shared_ptr<host::Main> HostLaunchFixture::main() const {
     return std::dynamic_pointer_cast<host::Main>(shell.host());
 }
 
-std::shared_ptr<Loading> EditionRoad::launcher() const {
+std::shared_ptr<Loading> HostLaunchFixture::launcher() const {
     auto m = main();
     return m && m->loader() ? std::dynamic_pointer_cast<Loading>(m->loader()->content()) : nullptr;
 }
 
-bool EditionRoad::play(size_t platform, const std::function<bool()>& done, double maxMs) {
+bool HostLaunchFixture::play(size_t platform, Loading::Road road, double maxMs) {
+    return play(platform, [&] { return launcher() && launcher()->road() == road; }, maxMs);
+}
+
+bool HostLaunchFixture::play(size_t platform, const std::function<bool()>& done, double maxMs) {
     standin::LoginEnvironment::instance().listAnswers = {static_cast<int>(platform)};
     if (!started_) {
+        // The first start opens the picker by itself.
         if (!shell.start()) return false;
         started_ = true;
     } else {
         main()->showPlatformPicker();
     }
-    return player.runUntil([&] { return edition::current().id == editionsByPlatform()[platform] && done(); }, maxMs);
+    return player.runUntil([&] { return edition::current().id == kByPlatform[platform] && done(); }, maxMs);
 }
 
-std::vector<std::u16string> EditionRoad::uncaughtLines() const {
+std::vector<std::u16string> HostLaunchFixture::uncaughtLines() const {
     std::vector<std::u16string> out;
     for (const auto& l : main()->lines().lines())
         if (l.find(u"erro não tratado: ") != std::u16string::npos) out.push_back(l);
     return out;
 }
 
-std::string EditionRoad::dump() const {
+std::string HostLaunchFixture::dump() const {
     std::string out;
     if (main())
         for (const auto& l : main()->lines().lines()) out += flash::toUtf8(l) + "\n";
     return out;
+}
+
+void HostLaunchFixture::screenshot(const std::string& name) {
+    auto stage = flash::display::Stage::current();
+    stage->attachSurface(stage->stageWidth(), stage->stageHeight());
+    const std::filesystem::path folder(VANDREL_TEST_OUTPUT_DIR);
+    std::filesystem::create_directories(folder);
+    stage->screenshot((folder / name).string());
+    stage->detachSurface();
 }
 
 }  // namespace e2etest
