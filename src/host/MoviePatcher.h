@@ -31,6 +31,9 @@ struct MoviePatcher {
     static size_t patchBody(Bytes& body);
     // "FWS", the input's version, the real length, the body.
     static Bytes uncompressedMovie(uint8_t version, const Bytes& body);
+    // A stored output as uncompressedMovie made it: FWS, and a length field equal to its size
+    // (a copy cut short, or one whose header was damaged, is not).
+    static bool isWholeOutput(std::span<const uint8_t> stored);
 };
 
 }  // namespace host

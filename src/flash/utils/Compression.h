@@ -32,4 +32,7 @@ Bytes lzmaDecode(std::span<const uint8_t> properties, std::span<const uint8_t> r
 // Encodes in the LZMA-alone layout with a known size.
 Bytes lzmaEncodeAlone(std::span<const uint8_t> data, uint32_t preset = 6);
 
+// The CRC-32 of zlib and gzip over the bytes.
+uint32_t crc32(std::span<const uint8_t> data);
+
 }  // namespace flash::utils
