@@ -193,6 +193,7 @@ TEST_F(HostRoad, ProbeOutcomesPickTheEdition) {
         main()->showPlatformPicker();
         ASSERT_TRUE(player.runUntil([&] { return !standin::EditionRecord::last().edition.empty(); }, 30000)) << i;
         EXPECT_EQ(standin::EditionRecord::last().edition, cases[i].edition) << i;
+        EXPECT_EQ(main()->probesOpen(), 0u) << i << ": the probe's loader is closed once it has decided";
         if (!cases[i].line.empty()) {
             EXPECT_TRUE(logged(cases[i].line)) << i;
         }

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace flash::net {
 namespace {
 
 std::atomic<size_t> responseCap{utils::kDefaultOutputCap};
+std::atomic<int32_t> connectTimeoutMs{HttpEngine::Timeouts{}.connectMs};
+std::atomic<int32_t> stallTimeoutMs{HttpEngine::Timeouts{}.stallMs};
 
 // Header values come from callers: a line break would start a header of its own.
 std::string headerSafe(const std::string& value) {
@@ -75,6 +78,15 @@ void HttpEngine::setResponseLimit(size_t bytes) {
     responseCap.store(bytes);
 }
 
+HttpEngine::Timeouts HttpEngine::timeouts() {
+    return {connectTimeoutMs.load(), stallTimeoutMs.load()};
+}
+
+void HttpEngine::setTimeouts(Timeouts t) {
+    connectTimeoutMs.store(std::max(t.connectMs, 1));
+    stallTimeoutMs.store(std::max(t.stallMs, 1));
+}
+
 uint64_t HttpEngine::start(const HttpRequest& request, Progress progress, Done done) {
     Player& player = Player::current();  // the loop that will move the transfer on
     auto t = std::make_unique<Transfer>();
@@ -91,6 +103,10 @@ uint64_t HttpEngine::start(const HttpRequest& request, Progress progress, Done d
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    // A server that accepts and then stays silent would hold the loader for ever.
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs.load()));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>((stallTimeoutMs.load() + 999) / 1000));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);

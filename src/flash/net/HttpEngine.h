@@ -34,10 +34,21 @@ public:
     using Progress = std::function<void(uint64_t loaded, uint64_t total)>;
     using Done = std::function<void(HttpResult result)>;
 
+    // A transfer fails as an I/O error when it has not connected (TLS included) within
+    // `connectMs`, or when no byte has moved for `stallMs` (counted in whole seconds, rounded up).
+    struct Timeouts {
+        int32_t connectMs = 20000;
+        int32_t stallMs = 30000;
+    };
+    static Timeouts timeouts();
+    // For transfers started from then on; tests use short ones.
+    static void setTimeouts(Timeouts timeouts);
+
     static HttpEngine& instance();
 
     // Starts a transfer on the current player's loop. Redirects are followed within http and
-    // https; nothing times out. A response larger than the limit fails as an I/O error.
+    // https. A response larger than the limit, and a server that stays silent past the time-outs,
+    // fail as an I/O error.
     uint64_t start(const HttpRequest& request, Progress progress, Done done);
     // Stops the transfer; nothing more of it is posted.
     void cancel(uint64_t id);

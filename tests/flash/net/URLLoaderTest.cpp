@@ -8,6 +8,7 @@
 
 #include "support/LoopbackServer.h"
 #include "flash/core/Player.h"
+#include "flash/core/Utf8.h"
 #include "flash/events/HTTPStatusEvent.h"
 #include "flash/events/IOErrorEvent.h"
 #include "flash/events/ProgressEvent.h"
@@ -271,7 +272,7 @@ TEST_F(URLLoaderTest, AHangingServerBlocksNothingAndCanBeAbandoned) {
     loader->load(request(server.url16("/hang")));
     int ticks = 0;
     flash::utils::setInterval([&] { ++ticks; }, 100);
-    EXPECT_FALSE(run([&] { return rec.finished; }, 1000));  // no built-in time-out
+    EXPECT_FALSE(run([&] { return rec.finished; }, 1000));  // well within the time-outs
     EXPECT_GE(ticks, 9);  // the loop went on meanwhile
     EXPECT_TRUE(rec.log.empty());
     EXPECT_EQ(flash::net::HttpEngine::instance().active(), 1u);
@@ -280,6 +281,25 @@ TEST_F(URLLoaderTest, AHangingServerBlocksNothingAndCanBeAbandoned) {
     server.released = true;
     player.advance(200);
     EXPECT_TRUE(rec.log.empty());
+}
+
+// A server that takes the connection and never answers, or never finishes the TLS handshake, ends
+// the load with an I/O error once the time-out has passed, and the loop runs on meanwhile.
+TEST_F(URLLoaderTest, ASilentServerIsAnIOErrorWithinTheTimeOut) {
+    const auto saved = flash::net::HttpEngine::timeouts();
+    flash::net::HttpEngine::setTimeouts({500, 1000});
+    testsupport::SilentPort silent;
+    for (const auto& url : {silent.url16("http", "/a.swf"), silent.url16("https", "/a.swf"), server.url16("/hang")}) {
+        auto loader = flash::create<URLLoader>();
+        Recorder rec(*loader);
+        const auto start = std::chrono::steady_clock::now();
+        loader->load(request(url));
+        ASSERT_TRUE(run([&] { return rec.finished; }, 8000)) << flash::toUtf8(url);
+        EXPECT_EQ(rec.log.back(), "ioError 2032") << flash::toUtf8(url);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << flash::toUtf8(url);
+        EXPECT_EQ(flash::net::HttpEngine::instance().active(), 0u);
+    }
+    flash::net::HttpEngine::setTimeouts(saved);
 }
 
 TEST_F(URLLoaderTest, AServerThatClosesMidBodyIsAnIOError) {
