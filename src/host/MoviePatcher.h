@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "flash/utils/MemoryLimits.h"
+
 namespace host {
 
 struct MoviePatcher {
@@ -17,7 +19,7 @@ struct MoviePatcher {
     static constexpr uint8_t PATCHED_LAST = 'Z';
     // No movie body of the game comes near this; a stream that inflates beyond it is refused
     // rather than allowed to take the phone's memory.
-    static constexpr size_t MAX_BODY = size_t(128) << 20;
+    static constexpr size_t MAX_BODY = flash::utils::MemoryLimits::MOVIE_BODY;
 
     // At least 17 bytes with "WS" at offsets 1 and 2.
     static bool looksLikeMovie(std::span<const uint8_t> input);

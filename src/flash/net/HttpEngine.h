@@ -54,6 +54,9 @@ public:
     void cancel(uint64_t id);
     size_t active() const { return transfers_.size(); }
 
+    // The largest answer a transfer takes (MemoryLimits::HTTP_ANSWER unless set), for transfers
+    // started from then on; a larger announced length fails before the body, and the buffer is
+    // reserved from the announced length, never beyond the limit.
     static size_t responseLimit();
     static void setResponseLimit(size_t bytes);
 

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "flash/swf/Movie.h"
+#include "flash/utils/MemoryLimits.h"
 
 namespace flash::swf {
 
 class MovieReader {
 public:
     // No movie body may unpack beyond this, whatever its header claims.
-    static constexpr size_t kMaxBodyBytes = size_t(128) << 20;
+    static constexpr size_t kMaxBodyBytes = utils::MemoryLimits::MOVIE_BODY;
 
     struct Body {
         Form form = Form::Uncompressed;

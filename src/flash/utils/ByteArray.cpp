@@ -12,11 +12,12 @@
 #include "flash/core/Utf8.h"
 #include "flash/utils/CompressionAlgorithm.h"
 #include "flash/utils/Endian.h"
+#include "flash/utils/MemoryLimits.h"
 
 namespace flash::utils {
 namespace {
 
-std::atomic<size_t> uncompressCap{kDefaultOutputCap};
+std::atomic<size_t> uncompressCap{MemoryLimits::UNCOMPRESSED_BYTES};
 
 Error outOfMemory() {
     return Error(u"Error #1000: The system is out of memory.", 1000);

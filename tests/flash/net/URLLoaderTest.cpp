@@ -17,6 +17,7 @@
 #include "flash/net/URLLoader.h"
 #include "flash/net/URLRequest.h"
 #include "flash/net/URLVariables.h"
+#include "flash/utils/MemoryLimits.h"
 #include "flash/utils/Timing.h"
 
 using flash::Player;
@@ -91,6 +92,16 @@ protected:
             r.set_content_provider(kBig, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
                 const std::string chunk(64 * 1024, static_cast<char>('a' + offset / (64 * 1024) % 26));
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        s.Get("/big-unannounced", [](const httplib::Request&, httplib::Response& r) {
+            r.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= kBig) {
+                    sink.done();
+                    return true;
+                }
+                const std::string chunk(64 * 1024, 'u');
                 return sink.write(chunk.data(), chunk.size());
             });
         });
@@ -347,13 +358,21 @@ TEST_F(URLLoaderTest, ANewLoadOrCloseSilencesTheOldOne) {
 }
 
 TEST_F(URLLoaderTest, OversizedAnswersAndDroppedLoadersAreSafe) {
+    EXPECT_EQ(flash::net::HttpEngine::responseLimit(), flash::utils::MemoryLimits::HTTP_ANSWER);
     const size_t limit = flash::net::HttpEngine::responseLimit();
     flash::net::HttpEngine::setResponseLimit(100000);
-    auto loader = flash::create<URLLoader>();
-    Recorder rec(*loader);
-    loader->load(request(server.url16("/big")));
-    ASSERT_TRUE(run([&] { return rec.finished; }));
-    EXPECT_EQ(rec.log.back(), "ioError 2032");
+    // An answer that announces its length beyond the limit is refused before any of its body;
+    // one that announces nothing is cut off at the limit.
+    for (const std::string path : {"/big", "/big-unannounced"}) {
+        auto loader = flash::create<URLLoader>();
+        Recorder rec(*loader);
+        loader->load(request(server.url16(path)));
+        ASSERT_TRUE(run([&] { return rec.finished; }));
+        EXPECT_EQ(rec.log.back(), "ioError 2032") << path;
+        if (path == "/big") {
+            EXPECT_EQ(std::count(rec.log.begin(), rec.log.end(), "progress"), 0);
+        }
+    }
     flash::net::HttpEngine::setResponseLimit(limit);
 
     // A loader that goes away mid-transfer takes its transfer with it.

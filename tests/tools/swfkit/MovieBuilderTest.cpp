@@ -97,7 +97,7 @@ TEST(Swfkit, ArtIsWrittenAsDescribed) {
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_EQ(bitmaps[0]->width, 2);
     EXPECT_EQ(bitmaps[0]->format, 5);
-    const auto pixels = flash::utils::inflate(bitmaps[0]->data, flash::utils::Wrapper::Zlib);
+    const auto pixels = flash::utils::inflate(bitmaps[0]->data, flash::utils::Wrapper::Zlib, 1 << 20);
     const std::vector<uint8_t> expected = {255, 255, 0, 0, 128, 0, 128, 0, 0, 0, 0, 0, 255, 0, 0, 255};
     EXPECT_EQ(pixels, expected);
 
