@@ -6,7 +6,9 @@
 #include <atomic>
 #include <vector>
 
+#include "flash/core/CaseMapping.h"
 #include "flash/core/Error.h"
+#include "flash/core/Utf8.h"
 #include "flash/utils/MemoryLimits.h"
 
 namespace flash::net {
@@ -22,6 +24,10 @@ std::string headerSafe(const std::string& value) {
     for (char c : value)
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out.push_back(c);
     return out;
+}
+
+bool isHttps(std::string_view url) {
+    return equalsIgnoringAsciiCase(fromUtf8(url.substr(0, 6)), u"https:");
 }
 
 }  // namespace
@@ -113,7 +119,8 @@ uint64_t HttpEngine::start(const HttpRequest& request, Progress progress, Done d
     curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A secure request is never led on to a plain address, where its answer could be changed.
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, isHttps(request.url) ? "https" : "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     // A server that accepts and then stays silent would hold the loader for ever.

@@ -47,8 +47,9 @@ public:
     static HttpEngine& instance();
 
     // Starts a transfer on the current player's loop. Redirects are followed within http and
-    // https. A response larger than the limit, and a server that stays silent past the time-outs,
-    // fail as an I/O error.
+    // https, from an https address only to https ones (a redirect to http is a security error).
+    // A response larger than the limit, and a server that stays silent past the time-outs, fail
+    // as an I/O error.
     uint64_t start(const HttpRequest& request, Progress progress, Done done);
     // Stops the transfer; nothing more of it is posted.
     void cancel(uint64_t id);
