@@ -96,6 +96,15 @@ SwfFixer::BytesPtr bytesOf(std::span<const flash::Value> args, size_t i) {
 
 flash::Value orNone(const SwfFixer::BytesPtr& b) { return b ? flash::Value(b) : flash::Value(flash::null); }
 
+// A byte count as the queue passes it: left out, not a number or below -1 is no data (-1); the
+// conversion of NaN or of a number beyond 64 bits would be undefined.
+int64_t countOf(std::span<const flash::Value> args, size_t i) {
+    if (i >= args.size()) return -1;
+    const double n = args[i].toNumber();
+    if (!(n >= -1)) return -1;
+    return n >= 9007199254740992.0 ? int64_t(9007199254740992) : static_cast<int64_t>(n);
+}
+
 }  // namespace
 
 void SwfFixer::install() {
@@ -126,13 +135,12 @@ void SwfFixer::install() {
         if (const auto key = textOf(a, 0)) cacheDel(*key);
         return flash::Value();
     });
-    const auto count = [](Args a) { return a.size() > 1 ? static_cast<int64_t>(a[1].toNumber()) : -1; };
-    plain(u"__dlLog", [count](Args a) {
-        if (const auto path = textOf(a, 0)) dlLog(*path, count(a));
+    plain(u"__dlLog", [](Args a) {
+        if (const auto path = textOf(a, 0)) dlLog(*path, countOf(a, 1));
         return flash::Value();
     });
-    plain(u"__dlTrace", [count](Args a) {
-        if (const auto path = textOf(a, 0)) dlTrace(*path, count(a));
+    plain(u"__dlTrace", [](Args a) {
+        if (const auto path = textOf(a, 0)) dlTrace(*path, countOf(a, 1));
         return flash::Value();
     });
     plain(u"__loadFail", [](Args a) {

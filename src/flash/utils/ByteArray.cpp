@@ -19,10 +19,6 @@ namespace {
 
 std::atomic<size_t> uncompressCap{MemoryLimits::UNCOMPRESSED_BYTES};
 
-Error outOfMemory() {
-    return Error(u"Error #1000: The system is out of memory.", 1000);
-}
-
 enum class Charset { Utf8, Latin1, Ascii };
 
 Charset charsetOf(std::u16string_view name) {
@@ -73,7 +69,7 @@ void ByteArray::setLength(uint32_t length) {
     try {
         bytes_.resize(length);
     } catch (const std::bad_alloc&) {
-        throw outOfMemory();
+        throw errors::outOfMemory();
     }
 }
 
@@ -284,7 +280,7 @@ void ByteArray::uncompress(std::u16string_view algorithm) {
         else
             bytes_ = utils::inflate(bytes_, algorithm == CompressionAlgorithm::ZLIB ? Wrapper::Zlib : Wrapper::Raw, cap);
     } catch (const std::bad_alloc&) {
-        throw outOfMemory();
+        throw errors::outOfMemory();
     }
     position_ = 0;
 }

@@ -12,6 +12,8 @@ struct MemoryLimits {
     static constexpr size_t HTTP_ANSWER = size_t(32) << 20;
     // What ByteArray.uncompress may produce (tables, configuration packs, packed records).
     static constexpr size_t UNCOMPRESSED_BYTES = size_t(64) << 20;
+    // A text made from a count that game code passes (repeats, padding): 64 Mi units, 128 MiB.
+    static constexpr size_t TEXT_UNITS = size_t(64) << 20;
 };
 
 }  // namespace flash::utils
