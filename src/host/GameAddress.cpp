@@ -4,6 +4,7 @@
 
 #include "flash/core/CaseMapping.h"
 #include "flash/core/Error.h"
+#include "flash/core/String.h"
 #include "flash/core/UriCoding.h"
 
 namespace host {
@@ -26,12 +27,8 @@ GameAddress GameAddress::parse(std::u16string_view address) {
 }
 
 std::optional<std::u16string> GameAddress::param(std::u16string_view query, std::u16string_view name) {
-    size_t start = 0;
-    while (start <= query.size()) {
-        size_t end = query.find(u'&', start);
-        if (end == std::u16string_view::npos) end = query.size();
-        const std::u16string_view piece = query.substr(start, end - start);
-        start = end + 1;
+    for (const std::u16string& whole : flash::String::split(query, u"&")) {
+        const std::u16string_view piece = whole;
         const size_t eq = piece.find(u'=');
         if (eq == std::u16string_view::npos || eq == 0) continue;
         if (flash::toLowerCase(piece.substr(0, eq)) != name) continue;
@@ -78,17 +75,12 @@ bool endsAddress(char16_t c) {
 // "a=1&b&c=3" -> "a=&c=": the names stay, every value goes (a piece without "=" is a value).
 void appendQueryNames(std::u16string& out, std::u16string_view query) {
     bool first = true;
-    size_t start = 0;
-    while (start <= query.size()) {
-        size_t end = query.find(u'&', start);
-        if (end == std::u16string_view::npos) end = query.size();
-        const std::u16string_view piece = query.substr(start, end - start);
-        start = end + 1;
+    for (const std::u16string& piece : flash::String::split(query, u"&")) {
         const size_t eq = piece.find(u'=');
         if (eq == std::u16string_view::npos) continue;
         if (!first) out += u'&';
         first = false;
-        out += piece.substr(0, eq + 1);
+        out.append(piece, 0, eq + 1);
     }
 }
 
