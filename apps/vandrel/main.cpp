@@ -4,7 +4,8 @@
 // --headless) it runs without, and --shot writes what the screen shows MS milliseconds after start.
 // The storage directory is $XDG_DATA_HOME/vandrel (~/.local/share/vandrel) unless moved. The
 // desktop login extension signs in with VANDREL_TEST_USER and VANDREL_TEST_PASSWORD.
-// --demo starts the stand-in game server on the build's loopback port, answers the platform
+// --demo starts the stand-in game server on the build's loopback port (its game pages over TLS, with
+// an authority made for the run that the runtime trusts), answers the platform
 // picker by itself, prints the host log and ends once the edition movie has loaded its modules and
 // the host has traced the game client's ready start-up.
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "flash/core/Utf8.h"
 #include "flash/display/Stage.h"
 #include "flash/filesystem/File.h"
+#include "flash/net/HttpEngine.h"
 #include "flash/net/SharedObject.h"
 #include "gameserver/GameServer.h"
 #include "host/DisplayControl.h"
@@ -69,12 +71,16 @@ std::unique_ptr<gameserver::GameServer> demoServer(const standin::TestAccount& a
     config.port = VANDREL_DEMO_PORT;
     config.root = VANDREL_SERVER_DIR;
     config.account = gameserver::Account{account.user, account.password};
+    // The host passes "https:", so the road runs over TLS: the game pages are on the TLS listener,
+    // whose authority of this run the runtime trusts.
+    config.tls = true;
     std::stringstream sizes(VANDREL_EDITION_SIZES);
     std::string size;
     for (size_t row = 1; row < config.platforms.size() && std::getline(sizes, size, ','); ++row)
         config.platforms[row].preloaderSize = std::stoull(size);
     auto server = std::make_unique<gameserver::GameServer>(config);
     server->start();
+    flash::net::HttpEngine::setExtraCertificateAuthority(server->certificateAuthorityFile());
     // Every platform's game directory serves the stand-in code module and game client module.
     for (const char* file : {"module.swf", "2.png"}) {
         const std::string bytes = serverFile(file);

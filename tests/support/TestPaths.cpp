@@ -19,7 +19,7 @@ std::filesystem::path corpusDir() {
 
 std::filesystem::path outputDir(const std::string& name) {
     // Below the build tree wherever the test runs from: nothing a test writes lands in the sources.
-    auto dir = std::filesystem::path(VANDREL_TEST_OUTPUT_ROOT) / name;
+    auto dir = std::filesystem::path(VANDREL_BINARY_DIR) / "test-output" / name;
     std::filesystem::create_directories(dir);
     return dir;
 }

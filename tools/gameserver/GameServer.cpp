@@ -12,10 +12,15 @@
 #include <unordered_map>
 
 #include "gameserver/AcceptedSockets.h"
+#include "gameserver/ConfigSite.h"
 #include "gameserver/Content.h"
 #include "gameserver/LoginSite.h"
+#include "gameserver/RequestLog.h"
+#include "gameserver/ResourceSite.h"
 #include "gameserver/RouteTable.h"
 #include "gameserver/ServedRoot.h"
+#include "gameserver/TextResources.h"
+#include "gameserver/TlsCredentials.h"
 
 namespace gameserver {
 
@@ -28,13 +33,31 @@ ServerConfig validated(ServerConfig config) {
 
 }  // namespace
 
+// One listener: a plain or a TLS server on its own thread.
+struct Listener {
+    std::unique_ptr<httplib::Server> http;
+    std::thread thread;
+    std::atomic<bool> ended{false};
+    uint16_t port = 0;
+
+    void start(uint16_t wanted);
+    void stop();
+};
+
 struct GameServer::Impl {
     explicit Impl(ServerConfig c)
-        : config(validated(std::move(c))), login(config.platforms, config.account), root(config.root) {
+        : config(validated(std::move(c))),
+          login(config.platforms, config.account),
+          configs(config.platforms),
+          root(config.root) {
         login.addRoutes(routes);
+        configs.addRoutes(routes);
+        resources.addRoutes(routes);
+        TextResources::publish(resources, config.platforms);
     }
 
-    void serve(const httplib::Request& req, httplib::Response& res);
+    void setUp(httplib::Server& http, bool tls);
+    void serve(const httplib::Request& req, httplib::Response& res, bool tls);
     void answer(const httplib::Request& req, httplib::Response& res);
     bool hold(std::chrono::milliseconds wait);
     std::optional<Fault> faultFor(const std::string& path);
@@ -43,13 +66,16 @@ struct GameServer::Impl {
 
     const ServerConfig config;
     LoginSite login;
+    ConfigSite configs;
+    ResourceSite resources;
     RouteTable routes;
     ServedRoot root;
-    httplib::Server http;
-    std::thread thread;
+    RequestLog log;
+    std::unique_ptr<TlsCredentials> credentials;
+    Listener plain;
+    Listener secure;
     std::mutex lifecycle;  // start and stop
-    std::atomic<bool> listenEnded{false};
-    uint16_t port = 0;
+    bool started = false;
 
     std::mutex mutex;  // everything below
     std::condition_variable closedSignal;
@@ -102,7 +128,8 @@ std::optional<std::string> GameServer::Impl::fileFor(const std::string& path) {
     return it->second;
 }
 
-void GameServer::Impl::serve(const httplib::Request& req, httplib::Response& res) {
+void GameServer::Impl::serve(const httplib::Request& req, httplib::Response& res, bool tls) {
+    log.record(req, tls);
     const std::optional<Fault> fault = faultFor(req.path);
     if (!fault) return answer(req, res);
     // A held answer that the stop interrupts returns into a connection already shut down, so the
@@ -129,6 +156,7 @@ void GameServer::Impl::answer(const httplib::Request& req, httplib::Response& re
         if (auto content = fileFor(req.path)) return res.set_content(std::move(*content), contentTypeFor(req.path));
     }
     if (const RouteTable::Handler* handler = routes.find(req.method, req.path)) return (*handler)(req, res);
+    if (routes.answerByFallback(req, res)) return;
     if (!get) {
         res.status = 404;
         return;
@@ -154,20 +182,56 @@ const Platform& GameServer::Impl::platform(std::string_view id) const {
     throw std::invalid_argument("gameserver: no platform \"" + std::string(id) + "\"");
 }
 
-GameServer::GameServer(ServerConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {
-    httplib::Server& http = impl_->http;
-    http.set_payload_max_length(impl_->config.maxRequestBody);
+void GameServer::Impl::setUp(httplib::Server& http, bool tls) {
+    http.set_payload_max_length(config.maxRequestBody);
     // The library's default also sets SO_REUSEPORT, which would let a second server share a taken
     // port and split the requests between them.
     http.set_socket_options([](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    const auto handler = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
-        impl->serve(req, res);
-    };
+    const auto handler = [this, tls](const httplib::Request& req, httplib::Response& res) { serve(req, res, tls); };
     http.Get(".*", handler);
     http.Post(".*", handler);
+}
+
+void Listener::start(uint16_t wanted) {
+    const int bound = wanted == 0 ? http->bind_to_any_port("127.0.0.1")
+                                  : (http->bind_to_port("127.0.0.1", wanted) ? wanted : -1);
+    if (bound <= 0) throw std::runtime_error("gameserver: cannot bind 127.0.0.1:" + std::to_string(wanted));
+    port = static_cast<uint16_t>(bound);
+    thread = std::thread([this] {
+        http->listen_after_bind();
+        ended = true;
+    });
+    // stop() can only end a listen that has begun; so return once it runs.
+    while (!http->is_running() && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (ended) {
+        thread.join();
+        throw std::runtime_error("gameserver: cannot listen on 127.0.0.1:" + std::to_string(port));
+    }
+}
+
+void Listener::stop() {
+    if (!thread.joinable()) return;
+    http->stop();
+    shutDownAcceptedSockets(port);
+}
+
+GameServer::GameServer(ServerConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {
+    Impl& s = *impl_;
+    s.plain.http = std::make_unique<httplib::Server>();
+    s.setUp(*s.plain.http, false);
+    if (!s.config.tls) return;
+    s.credentials = std::make_unique<TlsCredentials>();
+    const TlsCredentials* credentials = s.credentials.get();
+    auto secure = std::make_unique<httplib::SSLServer>([credentials](SSL_CTX& ctx) {
+        return SSL_CTX_use_certificate(&ctx, credentials->certificate()) == 1 &&
+               SSL_CTX_use_PrivateKey(&ctx, credentials->privateKey()) == 1 && SSL_CTX_check_private_key(&ctx) == 1;
+    });
+    if (!secure->is_valid()) throw std::runtime_error("gameserver: the TLS listener could not be set up");
+    s.secure.http = std::move(secure);
+    s.setUp(*s.secure.http, true);
 }
 
 GameServer::~GameServer() { stop(); }
@@ -175,48 +239,60 @@ GameServer::~GameServer() { stop(); }
 uint16_t GameServer::start() {
     Impl& s = *impl_;
     std::lock_guard guard(s.lifecycle);
-    if (s.thread.joinable() || s.port != 0) throw std::logic_error("gameserver: started twice");
-    const int port = s.config.port == 0 ? s.http.bind_to_any_port("127.0.0.1")
-                                        : (s.http.bind_to_port("127.0.0.1", s.config.port) ? s.config.port : -1);
-    if (port <= 0) throw std::runtime_error("gameserver: cannot bind 127.0.0.1:" + std::to_string(s.config.port));
-    s.port = static_cast<uint16_t>(port);
-    s.thread = std::thread([&s] {
-        s.http.listen_after_bind();
-        s.listenEnded = true;
-    });
-    // stop() can only end a listen that has begun; so return once it runs.
-    while (!s.http.is_running() && !s.listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (s.listenEnded) {
-        s.thread.join();
-        throw std::runtime_error("gameserver: cannot listen on 127.0.0.1:" + std::to_string(s.port));
+    if (s.started) throw std::logic_error("gameserver: started twice");
+    s.started = true;
+    s.plain.start(s.config.port);
+    if (s.secure.http) {
+        try {
+            s.secure.start(0);
+        } catch (...) {
+            s.plain.stop();
+            s.plain.thread.join();
+            throw;
+        }
+        s.login.setGameOrigin(tlsOrigin());
     }
-    return s.port;
+    s.configs.setOrigin("http://127.0.0.1:" + std::to_string(s.secure.http ? s.secure.port : s.plain.port));
+    return s.plain.port;
 }
 
 void GameServer::stop() {
     Impl& s = *impl_;
     std::lock_guard guard(s.lifecycle);
-    if (!s.thread.joinable()) return;
-    s.http.stop();
-    shutDownAcceptedSockets(s.port);
+    if (!s.plain.thread.joinable() && !s.secure.thread.joinable()) return;
+    s.plain.stop();
+    s.secure.stop();
     {
         std::lock_guard lock(s.mutex);
         s.closed = true;
     }
     s.closedSignal.notify_all();
-    s.thread.join();
+    for (Listener* l : {&s.plain, &s.secure})
+        if (l->thread.joinable()) l->thread.join();
 }
 
-uint16_t GameServer::port() const { return impl_->port; }
+uint16_t GameServer::port() const { return impl_->plain.port; }
 
-std::string GameServer::origin() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+std::string GameServer::origin() const { return "http://127.0.0.1:" + std::to_string(impl_->plain.port); }
+
+uint16_t GameServer::tlsPort() const { return impl_->secure.port; }
+
+std::string GameServer::tlsOrigin() const {
+    return impl_->secure.port ? "https://127.0.0.1:" + std::to_string(impl_->secure.port) : std::string();
+}
+
+std::string GameServer::certificateAuthorityFile() const {
+    return impl_->credentials ? impl_->credentials->authorityFile().string() : std::string();
+}
+
+std::string GameServer::gameOrigin() const { return impl_->secure.port ? tlsOrigin() : origin(); }
 
 std::string GameServer::loginPageAddress(std::string_view platformId) const {
     return origin() + "/" + impl_->platform(platformId).id + "/";
 }
 
 std::string GameServer::gameDirectoryAddress(std::string_view platformId) const {
-    return loginPageAddress(platformId) + LoginSite::kServerDir;
+    return gameOrigin() + "/" + impl_->platform(platformId).id + "/" + LoginSite::kServerDir;
 }
 
 void GameServer::putFile(const std::string& path, std::string content) {
@@ -231,9 +307,32 @@ void GameServer::setFault(const std::string& path, Fault fault) {
     impl_->faults[path] = fault;
 }
 
+ResourceSite& GameServer::resources() { return impl_->resources; }
+
+
 void GameServer::clearFault(const std::string& path) {
     std::lock_guard lock(impl_->mutex);
     impl_->faults.erase(path);
 }
+
+}  // namespace gameserver
+
+namespace gameserver {
+
+const RequestLog& GameServer::requests() const { return impl_->log; }
+
+void GameServer::clearRequests() { impl_->log.clear(); }
+
+void GameServer::setConfigSwitches(std::string_view platformId, ConfigSwitches switches) {
+    impl_->configs.setSwitches(impl_->platform(platformId).id, switches);
+}
+
+std::string GameServer::configOf(std::string_view platformId) const {
+    return impl_->configs.configOf(impl_->platform(platformId));
+}
+
+const RsaKeyPair& GameServer::siteKey() const { return impl_->configs.siteKey(); }
+
+const RsaKeyPair& GameServer::otherSiteKey() const { return impl_->configs.otherKey(); }
 
 }  // namespace gameserver

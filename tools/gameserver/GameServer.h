@@ -7,10 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "gameserver/ConfigTemplate.h"
 #include "gameserver/Fault.h"
+#include "gameserver/RequestLog.h"
+#include "gameserver/RsaKeyPair.h"
 #include "gameserver/ServerConfig.h"
 
 namespace gameserver {
+
+class ResourceSite;
 
 class GameServer {
 public:
@@ -28,6 +33,15 @@ public:
 
     uint16_t port() const;
     std::string origin() const;  // "http://127.0.0.1:<port>"
+    // With ServerConfig::tls: the TLS listener's port and "https://127.0.0.1:<port>"; it serves
+    // the same answers. 0 and "" without.
+    uint16_t tlsPort() const;
+    std::string tlsOrigin() const;
+    // The PEM file of the authority that signed this run's certificate, for the client to trust;
+    // empty without TLS.
+    std::string certificateAuthorityFile() const;
+    // The origin game pages and configs lead to: the TLS one when there is one.
+    std::string gameOrigin() const;
     // A platform's login page, origin + "/<id>/"; std::invalid_argument for an unknown id.
     std::string loginPageAddress(std::string_view platformId) const;
     // The directory of a platform's game page, origin + "/<id>/s1/": its "Loading.swf" lives there.
@@ -39,6 +53,19 @@ public:
     // Fault switches by request path; the query of a request does not matter.
     void setFault(const std::string& path, Fault fault);
     void clearFault(const std::string& path);
+
+    // Every request received, with its parsed fields.
+    const RequestLog& requests() const;
+    void clearRequests();
+    // The switches of a platform's config.xml; std::invalid_argument for an unknown id.
+    void setConfigSwitches(std::string_view platformId, ConfigSwitches switches);
+    // The config a platform's game directory serves, as it stands now.
+    std::string configOf(std::string_view platformId) const;
+    // The RSA key of the configs' site nodes, and the other key of a repeated site node.
+    const RsaKeyPair& siteKey() const;
+    const RsaKeyPair& otherSiteKey() const;
+    // The game's resource files, by plain and by version-named address.
+    ResourceSite& resources();
 
 private:
     struct Impl;

@@ -91,7 +91,7 @@ void LoginSite::enterServer(const Platform& p, const httplib::Request& req, http
     const std::string query = "user=" + percentEncode(account_->user) + "&key=" + percentEncode(session->key) +
                               "&site=" + percentEncode(p.site) + "&p2=" + percentEncode(p.p2) +
                               "&rid=" + percentEncode(p.rid) + "&logintype=" + percentEncode(p.logintype);
-    redirect(res, 302, siteOf(p) + kServerDir + kGamePage + "?" + query);
+    redirect(res, 302, gameOrigin_ + siteOf(p) + kServerDir + kGamePage + "?" + query);
 }
 
 }  // namespace gameserver

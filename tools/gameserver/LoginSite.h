@@ -19,6 +19,9 @@ public:
 
     LoginSite(std::vector<Platform> platforms, std::optional<Account> account);
     void addRoutes(RouteTable& routes);
+    // Where entering a server leads: "https://127.0.0.1:<port>" sends the player to the game page
+    // on another listener; empty (the default) keeps it on this one. Set before serving.
+    void setGameOrigin(std::string origin) { gameOrigin_ = std::move(origin); }
 
 private:
     void loginPage(const Platform& p, const httplib::Request& req, httplib::Response& res) const;
@@ -30,6 +33,7 @@ private:
     std::vector<Platform> platforms_;
     std::vector<std::string> preloaders_;  // "Loading.swf" bytes, by platform
     std::optional<Account> account_;
+    std::string gameOrigin_;
     SessionStore sessions_;
 };
 

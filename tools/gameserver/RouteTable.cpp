@@ -18,4 +18,14 @@ const RouteTable::Handler* RouteTable::find(std::string_view method, std::string
     return it == handlers_.end() ? nullptr : &it->second;
 }
 
+void RouteTable::addFallback(Fallback fallback) {
+    fallbacks_.push_back(std::move(fallback));
+}
+
+bool RouteTable::answerByFallback(const httplib::Request& req, httplib::Response& res) const {
+    for (const Fallback& f : fallbacks_)
+        if (f(req, res)) return true;
+    return false;
+}
+
 }  // namespace gameserver

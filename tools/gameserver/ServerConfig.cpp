@@ -7,12 +7,12 @@ namespace gameserver {
 
 std::vector<Platform> defaultPlatforms() {
     return {
-        {"br", "br", "1", "0", "0"},
-        {"es", "es", "1", "0", "0"},
-        {"tr", "tr", "1", "0", "0"},
-        {"tr-ascend", "trascend", "1", "0", "0"},
-        {"br-origins", "brorigins", "1", "0", "0"},
-        {"hollowmere", "hollowmere", "1", "0", "0"},
+        {"br", "br", "1", "0", "0", kBasePreloaderSize, "pt"},
+        {"es", "es", "1", "0", "0", kBasePreloaderSize, "es"},
+        {"tr", "tr", "1", "0", "0", kBasePreloaderSize, "tr"},
+        {"tr-ascend", "trascend", "1", "0", "0", kBasePreloaderSize, "tr"},
+        {"br-origins", "brorigins", "1", "0", "0", kBasePreloaderSize, "pt"},
+        {"hollowmere", "hollowmere", "1", "0", "0", kBasePreloaderSize, "en"},
     };
 }
 

@@ -22,6 +22,7 @@ struct Platform {
     std::string rid;
     std::string logintype;
     uint64_t preloaderSize = kBasePreloaderSize;  // byte size of the server's own "Loading.swf"
+    std::string language = "pt";  // the language folder its config.xml names
 };
 
 // The test account that every login site accepts.
@@ -41,6 +42,9 @@ struct ServerConfig {
     // How long Fault::late() holds an answer; tests shorten it.
     std::chrono::milliseconds lateAnswerDelay{12000};
     size_t maxRequestBody = 64 * 1024;
+    // Also listen with TLS on a second loopback port, with a certificate made for this run; the
+    // login sites then lead to game pages there, and the configs name that port.
+    bool tls = false;
 };
 
 // Throws std::invalid_argument for a platform id that is empty, repeated or not address-safe.

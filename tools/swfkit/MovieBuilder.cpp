@@ -251,13 +251,57 @@ void MovieBuilder::define(Symbol& symbol) {
     symbol.defined = true;
 }
 
+namespace {
+
+// Pixels painted from a description: {"size": [w, h], "fill": colour, "rects": [{"rect": [x, y, w, h],
+// "fill": colour}]}, each rectangle over the ones before, on a transparent ground; a rectangle
+// without a fill of its own takes the bitmap's.
+PngImage paintedPixels(const json& v, const std::string& where) {
+    allowOnly(v, {"size", "fill", "rects"}, where);
+    const auto size = numbers(v.at("size"), 2, where + ": size");
+    PngImage image;
+    if (!(size[0] >= 1 && size[0] <= 8191 && size[1] >= 1 && size[1] <= 8191))
+        fail(where, "a bitmap is 1 to 8191 pixels wide and high");
+    image.width = static_cast<uint32_t>(size[0]);
+    image.height = static_cast<uint32_t>(size[1]);
+    image.rgba.assign(size_t(image.width) * image.height * 4, 0);
+    const auto& rects = v.value("rects", json::array());
+    if (!rects.is_array()) fail(where, "\"rects\" is a list");
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const std::string at = where + " rect " + std::to_string(i + 1);
+        allowOnly(rects[i], {"rect", "fill"}, at);
+        const auto r = numbers(rects[i].at("rect"), 4, at);
+        const json& fill = rects[i].value("fill", v.value("fill", json("#000000")));
+        const Rgba c = fill.is_object() ? colorOf(fill.value("color", json("#000000")), number(fill, "alpha", 1, at), at)
+                                        : colorOf(fill, 1, at);
+        const auto clampTo = [](double value, uint32_t most) {
+            return static_cast<uint32_t>(std::clamp(value, 0.0, static_cast<double>(most)));
+        };
+        const uint32_t x0 = clampTo(r[0], image.width), y0 = clampTo(r[1], image.height);
+        const uint32_t x1 = clampTo(r[0] + r[2], image.width), y1 = clampTo(r[1] + r[3], image.height);
+        for (uint32_t y = y0; y < y1; ++y)
+            for (uint32_t x = x0; x < x1; ++x) {
+                uint8_t* px = &image.rgba[(size_t(y) * image.width + x) * 4];
+                px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = c.a;
+            }
+    }
+    return image;
+}
+
+}  // namespace
+
 void MovieBuilder::defineBitmap(Symbol& symbol) {
     const std::string where = "symbol \"" + symbol.name + "\": bitmap";
     const auto& v = symbol.spec->at("bitmap");
-    if (!v.is_string()) fail(where, "a bitmap names a PNG file");
-    const auto file = baseDir_ / v.get<std::string>();
-    const PngImage png = PngImage::read(file);
-    inputs_.push_back(file);
+    if (!v.is_string() && !v.is_object()) fail(where, "a bitmap names a PNG file or is painted from rectangles");
+    PngImage png;
+    if (v.is_object()) {
+        png = paintedPixels(v, where);
+    } else {
+        const auto file = baseDir_ / v.get<std::string>();
+        png = PngImage::read(file);
+        inputs_.push_back(file);
+    }
     if (png.width == 0 || png.height == 0 || png.width > 8191 || png.height > 8191)
         fail(where, "a bitmap is 1 to 8191 pixels wide and high");
     // Lossless bitmaps with alpha store premultiplied ARGB.
@@ -393,7 +437,7 @@ Movie MovieBuilder::build() {
     const auto& d = description_;
     allowOnly(d,
               {"version", "width", "height", "frameRate", "form", "background", "library", "actionScript", "classes",
-               "strings", "documentClass", "symbols", "frames"},
+               "classFiles", "strings", "documentClass", "symbols", "frames"},
               "description");
     Movie movie;
     version_ = static_cast<uint8_t>(number(d, "version", 15, "version"));
@@ -414,11 +458,30 @@ Movie MovieBuilder::build() {
     if (d.contains("background")) movie.tags.emplace_back(SetBackgroundColor{colorOf(d.at("background"), 1, "background")});
 
     std::vector<AbcFile::ClassSpec> classes;
-    for (const auto& c : d.value("classes", json::array())) {
-        allowOnly(c, {"name", "base"}, "classes");
-        const auto name = text(c, "name", "", "classes");
-        if (name.empty()) fail("classes", "every class has a \"name\"");
-        classes.push_back({u16(name), u16(text(c, "base", "Object", "class \"" + name + "\""))});
+    const auto addClasses = [&](const json& list, const std::string& where) {
+        if (!list.is_array()) fail(where, "expected a list of classes");
+        for (const auto& c : list) {
+            allowOnly(c, {"name", "base"}, where);
+            const auto name = text(c, "name", "", where);
+            if (name.empty()) fail(where, "every class has a \"name\"");
+            classes.push_back({u16(name), u16(text(c, "base", "Object", "class \"" + name + "\""))});
+        }
+    };
+    addClasses(d.value("classes", json::array()), "classes");
+    // Class lists written by another build step (every class of a native library), relative to the description.
+    for (const auto& f : d.value("classFiles", json::array())) {
+        if (!f.is_string()) fail("classFiles", "expected file names");
+        const auto file = baseDir_ / f.get<std::string>();
+        std::ifstream in(file);
+        if (!in) fail("classFiles", "cannot read " + file.string());
+        json list;
+        try {
+            list = json::parse(in);
+        } catch (const json::exception& e) {
+            fail("classFiles", file.string() + ": " + e.what());
+        }
+        inputs_.push_back(file);
+        addClasses(list, "classFiles: " + file.filename().string());
     }
     if (script == 2 && !classes.empty()) fail("classes", "a movie of the older script format has no classes");
     auto isClass = [&](const std::u16string& name) {

@@ -24,6 +24,20 @@ std::shared_ptr<Array> Array::of(std::initializer_list<Value> items) {
     return create<Array>(std::vector<Value>(items));
 }
 
+std::shared_ptr<Array> Array::ofTexts(std::vector<std::u16string> texts) {
+    std::vector<Value> items;
+    items.reserve(texts.size());
+    for (auto& t : texts) items.emplace_back(std::move(t));
+    return create<Array>(std::move(items));
+}
+
+std::vector<std::u16string> Array::texts() const {
+    std::vector<std::u16string> out;
+    out.reserve(items_.size());
+    for (const auto& v : items_) out.push_back(v.isNullish() ? std::u16string() : v.toString());
+    return out;
+}
+
 void Array::set(uint32_t index, Value value) {
     if (index >= items_.size()) items_.resize(static_cast<size_t>(index) + 1);
     items_[index] = std::move(value);

@@ -26,6 +26,10 @@ public:
     Array() = default;
     explicit Array(std::vector<Value> items) : items_(std::move(items)) {}
     static std::shared_ptr<Array> of(std::initializer_list<Value> items);
+    // A list of texts, as String.split answers.
+    static std::shared_ptr<Array> ofTexts(std::vector<std::u16string> texts);
+    // Each value's text; undefined and null as "".
+    std::vector<std::u16string> texts() const;
 
     uint32_t length() const { return static_cast<uint32_t>(items_.size()); }
     // Growing fills with undefined.

@@ -4,6 +4,8 @@
 
 #include "flash/core/Function.h"
 #include "flash/core/Registration.h"
+#include "flash/events/ErrorEvent.h"
+#include "flash/events/UncaughtErrorEvent.h"
 
 namespace flash::events {
 
@@ -176,10 +178,28 @@ void EventDispatcher::invoke(Event& event, bool capture) {
     }
 }
 
+Object* EventDispatcher::listenerOwner() {
+    if (lists_)
+        for (const auto& set : lists_->sets)
+            for (const Entry& e : *set.entries)
+                if (e.ownerObject && !(e.hasLife && e.life.expired())) return e.ownerObject;
+    return this;
+}
+
 bool EventDispatcher::dispatchEvent(Event& event) {
     if (event.dispatched_) {
         auto copy = event.clone();
         return dispatchEvent(*copy);
+    }
+    // An error event that nobody listens for is thrown, as the runtime does, so that it reaches
+    // the uncaught-error chain of the movie whose code uses this dispatcher.
+    if (const auto* error = dynamic_cast<const ErrorEvent*>(&event);
+        error && !dynamic_cast<const UncaughtErrorEvent*>(error) && !willTrigger(event.type())) {
+        if (!errorOriginSet) {
+            errorOriginSet = true;
+            errorOrigin = listenerOwner()->weak_from_this();
+        }
+        throw ErrorEvent(error->type(), error->bubbles(), error->cancelable(), error->text(), error->errorID());
     }
     event.resetForDispatch();
     event.dispatched_ = true;

@@ -59,7 +59,8 @@ public:
 
     // Sends the event through the capture, target and bubble phases; an event that was sent before
     // is cloned first. Exceptions from listeners reach the caller, as in the runtime. Returns
-    // false when a listener prevented the default.
+    // false when a listener prevented the default. An error event (but an uncaught-error event)
+    // for which no listener is in the event flow is thrown instead, as a copy of its ErrorEvent.
     bool dispatchEvent(Event& event);
     bool dispatchEvent(const std::shared_ptr<Event>& event) { return dispatchEvent(*event); }
 
@@ -136,6 +137,9 @@ private:
              std::weak_ptr<void> life, Object* ownerObject);
     void remove(const std::u16string& type, const Key& key, bool capture);
     void invoke(Event& event, bool capture);
+    // The owner of a listener of this dispatcher, or the dispatcher itself: whose movie gets an
+    // error event that nobody listens for.
+    Object* listenerOwner();
     ListenerSet* find(const std::u16string& type, bool capture) const;
 
     std::unique_ptr<Lists> lists_;

@@ -1,6 +1,7 @@
 #include "flash/events/UncaughtErrorEvent.h"
 
 #include "flash/core/Error.h"
+#include "flash/core/NumberText.h"
 #include "flash/core/Registration.h"
 #include "flash/core/Utf8.h"
 
@@ -23,6 +24,8 @@ std::u16string describe(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const Error& e) {
         return e.toString();
+    } catch (const ErrorEvent& e) {
+        return e.type() + u" #" + intToString(e.errorID()) + u": " + e.text();
     } catch (const std::exception& e) {
         return u"Error: " + fromUtf8(e.what());
     } catch (...) {

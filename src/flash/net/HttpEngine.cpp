@@ -1,9 +1,13 @@
 #include "flash/net/HttpEngine.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <mutex>
 #include <vector>
 
 #include "flash/core/CaseMapping.h"
@@ -17,6 +21,29 @@ namespace {
 std::atomic<size_t> responseCap{utils::MemoryLimits::HTTP_ANSWER};
 std::atomic<int32_t> connectTimeoutMs{HttpEngine::Timeouts{}.connectMs};
 std::atomic<int32_t> stallTimeoutMs{HttpEngine::Timeouts{}.stallMs};
+
+std::mutex trustMutex;
+std::string extraTrust;  // guarded by trustMutex
+// Counts the changes of the setting: a connection made under another setting is not reused.
+std::atomic<uint64_t> trustGeneration{0};
+
+// Adds the extra authority to the system's store of this transfer's TLS context. A file or folder
+// that cannot be read adds nothing: the peer must then pass the system's store alone.
+CURLcode addExtraTrust(CURL*, void* sslContext, void*) {
+    std::string path;
+    {
+        std::lock_guard lock(trustMutex);
+        path = extraTrust;
+    }
+    if (path.empty()) return CURLE_OK;
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        X509_STORE_load_path(store, path.c_str());
+    else
+        X509_STORE_load_file(store, path.c_str());
+    return CURLE_OK;
+}
 
 // Header values come from callers: a line break would start a header of its own.
 std::string headerSafe(const std::string& value) {
@@ -105,6 +132,28 @@ void HttpEngine::setTimeouts(Timeouts t) {
     stallTimeoutMs.store(std::max(t.stallMs, 1));
 }
 
+std::string HttpEngine::extraCertificateAuthority() {
+    std::lock_guard lock(trustMutex);
+    return extraTrust;
+}
+
+void HttpEngine::setExtraCertificateAuthority(std::string path) {
+    std::lock_guard lock(trustMutex);
+    if (extraTrust == path) return;
+    extraTrust = std::move(path);
+    ++trustGeneration;
+}
+
+bool HttpEngine::reusesUnder(uint64_t generation) {
+    if (generation == poolGeneration_) return true;
+    if (!transfers_.empty()) return false;
+    // Idle: the connections kept open were verified under the old setting; start a fresh pool.
+    curl_multi_cleanup(multi_);
+    multi_ = curl_multi_init();
+    poolGeneration_ = generation;
+    return true;
+}
+
 uint64_t HttpEngine::start(const HttpRequest& request, Progress progress, Done done) {
     Player& player = Player::current();  // the loop that will move the transfer on
     auto t = std::make_unique<Transfer>();
@@ -133,6 +182,15 @@ uint64_t HttpEngine::start(const HttpRequest& request, Progress progress, Done d
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &addExtraTrust);
+    // A cached store would outlive a change of the setting, and so would a connection it verified.
+    if (!extraCertificateAuthority().empty()) curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    if (!reusesUnder(trustGeneration.load())) {
+        curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+    }
     if (request.post) {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());

@@ -60,6 +60,10 @@ public:
     // reserved from the announced length, never beyond the limit.
     static size_t responseLimit();
     static void setResponseLimit(size_t bytes);
+    // A certificate authority that https transfers trust besides the system's: a PEM file, or a
+    // folder of PEM files named by their subject hash; empty for none. Peers are always verified.
+    static std::string extraCertificateAuthority();
+    static void setExtraCertificateAuthority(std::string path);
 
     bool busy() const override { return !transfers_.empty(); }
     void poll(int waitMs) override;
@@ -68,8 +72,12 @@ private:
     struct Transfer;
     HttpEngine();
     bool collect();
+    // Whether a new transfer may use the connections kept open: only those made under the same
+    // certificate setting.
+    bool reusesUnder(uint64_t generation);
 
     void* multi_;  // the libcurl multi handle
+    uint64_t poolGeneration_ = 0;
     uint64_t nextId_ = 1;
     std::map<uint64_t, std::unique_ptr<Transfer>> transfers_;
 };

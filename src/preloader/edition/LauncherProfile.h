@@ -1,12 +1,68 @@
 // What the launcher and the login road do differently per edition, as data; every field defaults to the base edition.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "edition/EditionId.h"
 
 namespace edition {
 
+// How the launcher takes the movie parameter logintype.
+enum class LoginTypeRule {
+    Validated,  // "1" to "4", anything else "1"; "2" and "4" write the desktop type
+    Setting,    // unvalidated into ComponentSetting.LOGIN_TYPE, no desktop type
+};
+
+// The arguments of ExternalInterfaceManager.existGame.
+enum class ExistGameForm {
+    AddressAccountSite,  // with the leave-site test
+    AddressOnly,
+    AddressNewWay,  // a truth value picks the new way of leaving
+};
+
+// How DesktopManager lets the launcher write the desktop type.
+enum class DesktopTypeWrite {
+    Setter,  // the desktopType setter
+    OldNew,  // loginOld and loginNew, with LOGIN_OLD and LOGIN_NEW
+    None,    // the type comes from the page alone
+};
+
 struct LauncherProfile {
+    // Loading: the movie parameters in the order the edition reads them.
+    std::vector<std::u16string> movieParameters = {u"user", u"key",    u"site", u"p2",
+                                                   u"logintype", u"config", u"rid", u"http"};
+    LoginTypeRule loginType = LoginTypeRule::Validated;
+    // The user record's fields in the order the launcher fills them at start-up.
+    std::vector<std::u16string> userRecordFields = {u"site", u"user", u"password", u"userId",
+                                                    u"p2",   u"rid",  u"tempPassword", u"key"};
+    bool activatesTweenPlugins = true;
+    bool layersRightAfterStage = false;  // LayerManager.setup right after StageReferance.setup
+    bool checksOpenShared = false;       // LoaderSavingManager.checkOpen_shared before its setup
+    bool initsWorkedResourcePath = true;
+    bool setsIsOldres = true;
+    std::optional<bool> showNetTips = true;  // none: left as it is
+    bool readsSteam = false;                 // STEAM from steam, and then STEAMSITE as the return page
+    bool uploadPathKept = true;              // the https rewrite leaves UPLOAD_PATH and below alone
+    // The missing-site text: before, the site code, after.
+    std::u16string missingSiteBefore = u"Site não encontrado:";
+    std::u16string missingSiteAfter = u" Retorno à página de login em 3 segundos";
+    // Site codes holding one of these leave through the page's "callInterruption"; empty: no test.
+    std::vector<std::u16string> leaveSites = {u"brazil", u"brulm", u"velapt", u"pt"};
+    std::u16string returnWindow = u"_self";  // where the return step opens the return page
+
+    // ExternalInterfaceManager
+    ExistGameForm existGame = ExistGameForm::AddressAccountSite;
+    bool leaveToLoginThroughPage = false;  // leaveToLoginPath: nothing without a page, "Broken" for "bm" sites
+    bool hasPrintLogToJs = true;
+    bool hasQzCallEvent = false;  // QZ_CALL_EVENT and obj
+
+    // DesktopManager
+    DesktopTypeWrite desktopTypeWrite = DesktopTypeWrite::Setter;
+    int32_t pageDesktopType = 1;       // what the page's "SetIsDesktop" writes
+    bool desktopOnlyOldOrNew = false;  // isDesktop only for the types 2 and 4, not every type above 0
+
     // The profile of one edition; the differences are set in LauncherProfile.cpp.
     static LauncherProfile of(EditionId id);
 };

@@ -7,6 +7,18 @@
 namespace edition {
 
 struct TextProfile {
+    // LanguageMgr
+    bool languageHasEditing = true;          // replaceTranslation and replaceTansByKey exist
+    bool languageReportsMissingKeys = true;  // with the debug switch on, an empty lookup is recorded
+
+    // FilterWordManager
+    bool filterSparesMeranus = true;  // an occurrence three units into "meranus" ends that word's masking
+    bool filterHasIgnoreList = true;  // filterWrod's second parameter
+    bool filterLogsCostTime = false;  // a debug line with the milliseconds of every filterWrod
+
+    // NamesLibManager
+    bool hasNamesLibrary = true;
+
     // The profile of one edition; the differences are set in TextProfile.cpp.
     static TextProfile of(EditionId id);
 };

@@ -18,6 +18,7 @@
 #include "flash/display/Stage.h"
 #include "flash/events/ErrorEvent.h"
 #include "flash/events/HTTPStatusEvent.h"
+#include "flash/events/IOErrorEvent.h"
 #include "flash/render/PngCodec.h"
 #include "flash/swf/ArtClass.h"
 #include "flash/swf/MovieDefinition.h"
@@ -41,6 +42,7 @@ public:
         const Value args[] = {Value(bytes)};
         LoaderInfo::of(*this)->movie()->callByPool(*target, 1, args);
     }
+    void onComplete(events::Event&) {}
 };
 class TestNative : public Object {};
 
@@ -318,6 +320,27 @@ TEST_F(LoaderTest, UncaughtErrorsGoToTheMovieThenToItsLoader) {
         player.runIdle();
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"movie: RangeError: boom", "loader", "movie: RangeError: boom"}));
+}
+
+TEST_F(LoaderTest, AnErrorEventThatNobodyHearsGoesToTheMovieWhoseCodeListensToItsDispatcher) {
+    loader->loadBytes(bytesOf("loader-app.swf"), codeContext());
+    finish();
+    auto content = std::dynamic_pointer_cast<TestMain>(loader->content());
+    ASSERT_TRUE(content);
+    // As a request of the movie's code that has a completion handler and no failure handler.
+    auto request = std::make_shared<events::EventDispatcher>();
+    request->addEventListener(events::Event::COMPLETE, content.get(), &TestMain::onComplete);
+    std::vector<std::string> seen;
+    loader->contentLoaderInfo()->uncaughtErrorEvents()->addEventListener(u"uncaughtError", [&](events::Event& e) {
+        seen.push_back(toUtf8(static_cast<events::UncaughtErrorEvent&>(e).errorText()));
+        e.preventDefault();
+    });
+    player.post([request] {
+        events::IOErrorEvent failed(events::IOErrorEvent::IO_ERROR, false, false, u"Error #2032: Stream Error.", 2032);
+        request->dispatchEvent(failed);
+    });
+    player.runIdle();
+    EXPECT_EQ(seen, (std::vector<std::string>{"ioError #2032: Error #2032: Stream Error."}));
 }
 
 TEST_F(LoaderTest, AMovieFromAnAddress) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "flash/core/Player.h"
 #include "flash/events/EventDispatcher.h"
+#include "flash/events/IOErrorEvent.h"
+#include "flash/events/UncaughtErrorEvent.h"
 
 using flash::events::Event;
 using flash::events::EventDispatcher;
@@ -153,4 +157,45 @@ TEST(EventDispatcher, LongParentChainsGoThroughEveryPhaseInOrder) {
     Event e(u"b", true);
     chain.back()->dispatchEvent(e);
     EXPECT_EQ(r.log, expected);
+}
+
+TEST(EventDispatcher, AnErrorEventThatNobodyHearsIsThrownAsItsErrorEvent) {
+    using flash::events::ErrorEvent;
+    using flash::events::IOErrorEvent;
+    struct Case {
+        const char* what;
+        std::function<void(Node& parent, Node& target)> listen;
+        std::function<std::shared_ptr<Event>()> event;
+        bool thrown;
+    };
+    const auto ioError = [] { return std::make_shared<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false, u"gone", 2032); };
+    const auto nothing = [](Node&, Node&) {};
+    const std::vector<Case> cases = {
+        {"no listener", nothing, ioError, true},
+        {"a listener of another type", [](Node&, Node& t) { t.addEventListener(Event::COMPLETE, [](Event&) {}); }, ioError, true},
+        {"a listener on the target", [](Node&, Node& t) { t.addEventListener(IOErrorEvent::IO_ERROR, [](Event&) {}); }, ioError, false},
+        {"a capture listener above it", [](Node& p, Node&) { p.addEventListener(IOErrorEvent::IO_ERROR, [](Event&) {}, true); },
+         ioError, false},
+        {"an error of its own type", nothing, [] { return std::make_shared<ErrorEvent>(u"SELECTLIST_LOAD_ERROR", false, false, u"t", 0); },
+         true},
+        {"a plain event", nothing, [] { return std::make_shared<Event>(u"ioError"); }, false},
+        {"an uncaught-error event", nothing, [] { return std::make_shared<flash::events::UncaughtErrorEvent>(); }, false},
+    };
+    for (const auto& c : cases) {
+        Node parent("parent");
+        Node target("target", &parent);
+        c.listen(parent, target);
+        auto event = c.event();
+        try {
+            target.dispatchEvent(*event);
+            EXPECT_FALSE(c.thrown) << c.what;
+        } catch (const ErrorEvent& e) {
+            EXPECT_TRUE(c.thrown) << c.what;
+            const auto& sent = static_cast<const ErrorEvent&>(*event);
+            EXPECT_EQ(e.type(), sent.type()) << c.what;
+            EXPECT_EQ(e.text(), sent.text()) << c.what;
+            EXPECT_EQ(e.errorID(), sent.errorID()) << c.what;
+        }
+        EventDispatcher::takeErrorOrigin();
+    }
 }

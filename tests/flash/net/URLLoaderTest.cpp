@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "support/LoopbackServer.h"
+#include "support/TestPaths.h"
+#include "flash/core/Utf8.h"
 #include "flash/core/Player.h"
 #include "flash/core/Utf8.h"
 #include "flash/events/HTTPStatusEvent.h"
@@ -384,42 +389,105 @@ TEST_F(URLLoaderTest, OversizedAnswersAndDroppedLoadersAreSafe) {
     player.runUntil([] { return false; }, 200);
 }
 
-TEST(URLLoaderHttps, AnUntrustedCertificateIsRefused) {
-    // A self-signed certificate for 127.0.0.1, made for this test.
-    EVP_PKEY* key = EVP_RSA_gen(2048);
-    X509* cert = X509_new();
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-    X509_set_pubkey(cert, key);
-    X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-    X509_set_issuer_name(cert, name);
-    X509_sign(cert, key, EVP_sha256());
+namespace {
 
-    httplib::SSLServer tls(cert, key);
-    std::atomic<int> served{0};
-    tls.Get("/hello", [&](const httplib::Request&, httplib::Response& r) {
-        ++served;
-        r.set_content("secret", "text/plain");
-    });
-    const int port = tls.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { tls.listen_after_bind(); });
-    while (!tls.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-
-    {
-        Player player;
-        auto loader = flash::create<URLLoader>();
-        Recorder rec(*loader);
-        const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/hello";
-        loader->load(request(std::u16string(url.begin(), url.end())));
-        ASSERT_TRUE(player.runUntil([&] { return rec.finished; }, 20000));
-        EXPECT_EQ(rec.log.back(), "ioError 2032");
-        EXPECT_TRUE(loader->data().isUndefined());
+// A loopback TLS server with a self-signed certificate for 127.0.0.1, made for the test.
+class TlsServer {
+public:
+    TlsServer() : key_(EVP_RSA_gen(2048)), cert_(X509_new()) {
+        ASN1_INTEGER_set(X509_get_serialNumber(cert_), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert_), 0);
+        X509_gmtime_adj(X509_getm_notAfter(cert_), 3600);
+        X509_set_pubkey(cert_, key_);
+        X509_NAME* name = X509_get_subject_name(cert_);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(cert_, name);
+        X509_sign(cert_, key_, EVP_sha256());
+        tls_ = std::make_unique<httplib::SSLServer>(cert_, key_);
+        tls_->Get("/hello", [this](const httplib::Request&, httplib::Response& r) {
+            ++served;
+            r.set_content("secret", "text/plain");
+        });
+        port_ = tls_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { tls_->listen_after_bind(); });
+        while (!tls_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(served, 0);
-    tls.stop();
-    thread.join();
-    X509_free(cert);
-    EVP_PKEY_free(key);
+    ~TlsServer() {
+        tls_->stop();
+        thread_.join();
+        tls_.reset();
+        X509_free(cert_);
+        EVP_PKEY_free(key_);
+    }
+    std::u16string url() const {
+        const std::string u = "https://127.0.0.1:" + std::to_string(port_) + "/hello";
+        return std::u16string(u.begin(), u.end());
+    }
+    // The certificate as PEM, at that path.
+    void writeCertificate(const std::filesystem::path& path) const {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        PEM_write_X509(f, cert_);
+        std::fclose(f);
+    }
+    // The name a folder of authorities gives it: its subject hash.
+    std::string hashedName() const {
+        char name[16];
+        std::snprintf(name, sizeof name, "%08lx.0", X509_subject_name_hash(cert_));
+        return name;
+    }
+
+    std::atomic<int> served{0};
+
+private:
+    EVP_PKEY* key_;
+    X509* cert_;
+    std::unique_ptr<httplib::SSLServer> tls_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+std::string fetch(const std::u16string& url, std::string* body = nullptr) {
+    Player player;
+    auto loader = flash::create<URLLoader>();
+    Recorder rec(*loader);
+    loader->load(request(url));
+    if (!player.runUntil([&] { return rec.finished; }, 20000)) return "timeout";
+    if (body && !loader->data().isUndefined()) *body = flash::toUtf8(loader->data().toString());
+    return rec.log.back();
+}
+
+}  // namespace
+
+TEST(URLLoaderHttps, AnUntrustedCertificateIsRefused) {
+    TlsServer tls;
+    std::string body;
+    EXPECT_EQ(fetch(tls.url(), &body), "ioError 2032");
+    EXPECT_EQ(body, "");
+    EXPECT_EQ(tls.served, 0);
+}
+
+TEST(URLLoaderHttps, TheExtraAuthorityOfTheSettingIsTrustedAsAFileOrAFolder) {
+    TlsServer tls;
+    testsupport::TempDir dir;
+    tls.writeCertificate(dir.path() / "authority.pem");
+    std::filesystem::create_directory(dir.path() / "folder");
+    tls.writeCertificate(dir.path() / "folder" / tls.hashedName());
+    struct Case {
+        std::filesystem::path setting;
+        std::string outcome;
+    };
+    const std::vector<Case> cases = {
+        {dir.path() / "authority.pem", "complete"},
+        {dir.path() / "folder", "complete"},
+        {dir.path() / "missing.pem", "ioError 2032"},  // an unreadable setting trusts nothing more
+        {"", "ioError 2032"},                          // cleared: refused again
+    };
+    for (const auto& c : cases) {
+        flash::net::HttpEngine::setExtraCertificateAuthority(c.setting.string());
+        std::string body;
+        EXPECT_EQ(fetch(tls.url(), &body), c.outcome) << c.setting;
+        EXPECT_EQ(body, c.outcome == "complete" ? "secret" : "") << c.setting;
+    }
+    flash::net::HttpEngine::setExtraCertificateAuthority("");
+    EXPECT_EQ(tls.served, 2);
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "MovieBuilder.h"
+#include "support/TestPaths.h"
 #include "flash/swf/AbcFile.h"
 #include "flash/swf/MovieReader.h"
 #include "flash/swf/MovieWriter.h"
@@ -150,6 +151,46 @@ TEST(Swfkit, ArtIsWrittenAsDescribed) {
     EXPECT_EQ(all<FrameLabel>(m.tags)[0]->name, u"second");
 }
 
+TEST(Swfkit, ABitmapPaintedFromRectanglesAndClassesFromAListFile) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.path() / "classes.json") << R"([{"name": "lib.A", "base": "flash.display.Sprite"}, {"name": "lib.I", "base": ""}])";
+    const json d = {
+        {"library", "lib"},
+        {"classFiles", {"classes.json"}},
+        {"classes", {{{"name", "art.Strip"}, {"base", "flash.display.BitmapData"}}}},
+        {"documentClass", "lib.A"},
+        {"symbols",
+         {{{"name", "strip"},
+           {"class", "art.Strip"},
+           {"bitmap",
+            {{"size", {4, 2}},
+             {"fill", "#ff0000"},
+             {"rects", {{{"rect", {0, 0, 2, 2}}}, {{"rect", {1, 1, 9, 9}}, {"fill", {{"color", "#0000ff"}, {"alpha", 0.5}}}}}}}}}}},
+    };
+    MovieBuilder builder(d, dir.path());
+    const Movie m = builder.build();
+    EXPECT_EQ(builder.inputs(), std::vector<std::filesystem::path>{dir.path() / "classes.json"});
+    const auto bitmaps = all<DefineBitsLossless>(m.tags);
+    ASSERT_EQ(bitmaps.size(), 1u);
+    EXPECT_EQ(bitmaps[0]->width, 4);
+    EXPECT_EQ(bitmaps[0]->height, 2);
+    // Premultiplied ARGB: red, red, clear, clear / red, half blue over it, half blue cut at the edge, ...
+    const auto pixels = flash::utils::inflate(bitmaps[0]->data, flash::utils::Wrapper::Zlib, 1 << 20);
+    const std::vector<uint8_t> expected = {255, 255, 0, 0, 255, 255, 0, 0,   0, 0, 0, 0,   0, 0, 0, 0,
+                                           255, 255, 0, 0, 128, 0, 0, 128, 128, 0, 0, 128, 128, 0, 0, 128};
+    EXPECT_EQ(pixels, expected);
+    const auto code = all<DoAbc>(m.tags);
+    ASSERT_EQ(code.size(), 1u);
+    const AbcFile abc = AbcFile::read(code[0]->abc);
+    std::vector<std::u16string> names;
+    for (size_t i = 0; i < abc.instances.size(); ++i) names.push_back(abc.className(i));
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"art.Strip", u"lib.A", u"lib.I"}));
+
+    json missing = d;
+    missing["classFiles"] = {"absent.json"};
+    EXPECT_THROW(MovieBuilder(missing, dir.path()).build(), std::runtime_error);
+}
+
 TEST(Swfkit, MistakesInADescriptionAreNamed) {
     struct Case {
         json description;
@@ -165,6 +206,8 @@ TEST(Swfkit, MistakesInADescriptionAreNamed) {
         {{{"frames", {{{"place", {{{"symbol", "ghost"}}}}}}}}, "no symbol named \"ghost\""},
         {{{"symbols", {{{"name", "p"}, {"bitmap", "missing.png"}}}}}, "cannot read PNG"},
         {{{"actionScript", 2}, {"classes", {{{"name", "A"}}}}}, "older script format has no classes"},
+        {{{"symbols", {{{"name", "p"}, {"bitmap", {{"size", {0, 4}}}}}}}}, "1 to 8191 pixels"},
+        {{{"symbols", {{{"name", "p"}, {"bitmap", {{"size", {2, 2}}, {"pen", 1}}}}}}}, "unknown key \"pen\""},
     };
     for (const auto& c : cases) {
         try {

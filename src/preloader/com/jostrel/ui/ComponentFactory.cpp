@@ -4,8 +4,10 @@
 
 #include "com/jostrel/instance/ComponentGroupManager.h"
 #include "com/jostrel/ui/ComponentModel.h"
+#include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/ui/core/Component.h"
 #include "com/jostrel/ui/core/ComponentLinks.h"
+#include "com/jostrel/ui/image/CustomBitmap.h"
 #include "com/jostrel/utils/ClassUtils.h"
 #include "com/jostrel/utils/ObjectUtils.h"
 #include "com/jostrel/utils/StringUtils.h"
@@ -15,6 +17,7 @@
 #include "flash/core/Array.h"
 #include "flash/core/Error.h"
 #include "flash/core/Registration.h"
+#include "flash/display/BitmapData.h"
 #include "flash/system/ApplicationDomain.h"
 #include "flash/xml/XML.h"
 
@@ -100,28 +103,17 @@ std::shared_ptr<flash::Object> ComponentFactory::creatCustomObject(std::u16strin
     return object;
 }
 
-std::u16string ComponentFactory::bitmapDataTagName() const {
-    auto domain = ClassUtils::uiSourceDomain();
-    auto setting = domain ? domain->findDefinition(COMPONENT_SETTING_CLASS) : nullptr;
-    if (setting && setting->findStatic(u"BITMAPDATA_TAG_NAME"))
-        return setting->getProperty(u"BITMAPDATA_TAG_NAME").toString();
-    return DEFAULT_BITMAPDATA_TAG;
-}
-
-// The framework's bitmap, by name: until the UI controls are registered, the runtime's bitmap
-// (its base) stands in, without a resource link of its own.
 std::shared_ptr<flash::Object> ComponentFactory::customBitmap(const std::shared_ptr<flash::Object>& bitmapData,
                                                               bool smoothing) const {
-    const Value args[] = {Value(bitmapData), Value(u"auto"), Value(smoothing)};
-    auto domain = ClassUtils::uiSourceDomain();
-    const bool registered = domain && domain->hasDefinition(CUSTOM_BITMAP_CLASS);
-    return ClassUtils::CreatInstance(registered ? CUSTOM_BITMAP_CLASS : std::u16string(u"flash.display.Bitmap"), args);
+    auto pixels = std::dynamic_pointer_cast<flash::display::BitmapData>(bitmapData);
+    if (bitmapData && !pixels) throw flash::errors::coercionFailed(bitmapData->toString(), u"flash.display::BitmapData");
+    return flash::create<image::CustomBitmap>(pixels, u"auto", smoothing);
 }
 
 std::shared_ptr<flash::Object> ComponentFactory::creatBitmap(std::u16string_view classname) {
     if (auto element = model_->getBitmapSet(classname)) {
         std::shared_ptr<flash::Object> made;
-        if (element->name() == bitmapDataTagName()) {
+        if (element->name() == *ComponentSetting::BITMAPDATA_TAG_NAME) {
             made = customBitmap(creatBitmapData(classname), element->attribute(u"smoothing") == u"true");
         } else {
             made = ClassUtils::CreatInstance(classname);
@@ -145,7 +137,7 @@ std::shared_ptr<flash::Object> ComponentFactory::creatBitmap(std::u16string_view
 std::shared_ptr<flash::Object> ComponentFactory::creatBitmapData(std::u16string_view classname) {
     auto element = model_->getBitmapSet(classname);
     if (!element) return nullptr;
-    if (element->name() == bitmapDataTagName()) {
+    if (element->name() == *ComponentSetting::BITMAPDATA_TAG_NAME) {
         const Value size[] = {Value(Value(element->attribute(u"width")).toInt32()),
                               Value(Value(element->attribute(u"height")).toInt32())};
         return ClassUtils::CreatInstance(classname, size);

@@ -31,11 +31,6 @@ class ComponentFactory final : public flash::Object {
     struct Token {};
 
 public:
-    // Full names of the UI controls that the factory builds by name when they are registered.
-    inline static const std::u16string CUSTOM_BITMAP_CLASS = u"com.jostrel.ui.image.CustomBitmap";
-    inline static const std::u16string COMPONENT_SETTING_CLASS = u"com.jostrel.ui.ComponentSetting";
-    inline static const std::u16string DEFAULT_BITMAPDATA_TAG = u"bitmapData";
-
     explicit ComponentFactory(Token);
     ~ComponentFactory() override;
 
@@ -79,7 +74,6 @@ private:
     // Merges the style's parentStyle chain into its element, once, at its first build.
     void resolve(const std::shared_ptr<flash::xml::XML>& element, bool component) const;
     std::shared_ptr<flash::Object> customBitmap(const std::shared_ptr<flash::Object>& bitmapData, bool smoothing) const;
-    std::u16string bitmapDataTagName() const;
 
     std::shared_ptr<ComponentModel> model_;
     std::unordered_map<int32_t, std::shared_ptr<flash::Object>> components_;

@@ -4,6 +4,7 @@
 
 #include "com/jostrel/instance/IManualSize.h"
 #include "com/jostrel/toplevel/StageReferance.h"
+#include "com/jostrel/ui/controls/Frame.h"
 #include "com/jostrel/ui/core/Component.h"
 #include "com/jostrel/ui/core/Disposeable.h"
 #include "com/jostrel/ui/core/SpriteLayer.h"
@@ -162,7 +163,7 @@ void LayerManager::centerToStage(const std::shared_ptr<DisplayObject>& source, b
 }
 
 bool LayerManager::isFrame(const DisplayObject& source) const {
-    return source.classInfo().isSubclassOf(FRAME_CLASS);
+    return dynamic_cast<const controls::Frame*>(&source) != nullptr;
 }
 
 void LayerManager::fadeIn(const std::shared_ptr<DisplayObject>& source) {

@@ -50,8 +50,6 @@ public:
     static constexpr int32_t EFFECT_MOVE = 2;
     // The fade-in of a dialog window, in seconds.
     static constexpr double FADE_SECONDS = 0.5;
-    // The dialog window's class, tested by name: the UI controls register it.
-    inline static const std::u16string FRAME_CLASS = u"com.jostrel.ui.controls.Frame";
 
     explicit LayerManager(Token);
     ~LayerManager() override;

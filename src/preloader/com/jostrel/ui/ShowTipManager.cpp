@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "com/jostrel/instance/IManualSize.h"
+#include "com/jostrel/loader/DisplayLoader.h"
 #include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/ComponentFactory.h"
+#include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/ui/LayerManager.h"
 #include "com/jostrel/ui/core/Component.h"
 #include "com/jostrel/ui/core/ComponentLinks.h"
@@ -370,17 +372,15 @@ void ShowTipManager::startLoader() {
     requestResources();
 }
 
-// The download queue and the resource paths are the resource loading's classes, reached by
-// name: until they are registered, the request goes without.
+// The download queue is reached by name: until the class that the lookup finds can load, the
+// request goes without.
 void ShowTipManager::requestResources() {
-    auto setting = registered(COMPONENT_SETTING_CLASS);
     auto queueClass = registered(LOADER_MANAGER_CLASS);
-    if (!setting || !queueClass) return;
+    if (!queueClass || !queueClass->findMethod(u"load")) return;
     auto queue = queueClass->getProperty(u"instance").toObject();
     if (!queue) return;
-    const Value project(u"16.png"), module(u"tips");
-    const Value urls[] = {setting->callProperty(u"getProjectSourcePath", std::span(&project, 1)),
-                          setting->callProperty(u"getUISourcePath", std::span(&module, 1))};
+    const Value urls[] = {Value(ComponentSetting::getProjectSourcePath(u"16.png")),
+                          Value(ComponentSetting::getUISourcePath(u"tips"))};
     std::weak_ptr<void> alive = lifeToken();
     for (const Value& url : urls) {
         auto complete = flash::makeFunction(
@@ -401,8 +401,7 @@ void ShowTipManager::onRollOver(MouseEvent& event) {
 
 void ShowTipManager::onRollOut(MouseEvent& event) {
     if (*testSwitchHide) {
-        auto loader = registered(DISPLAY_LOADER_CLASS);
-        if (loader && loader->getProperty(u"isDebug").toBoolean()) return;
+        if (loader::DisplayLoader::isDebug()) return;
     }
     hideTip(event.currentTargetObject());
 }

@@ -35,10 +35,8 @@ public:
     // Tips wider than this are centred on the stage (by edition).
     static constexpr double WIDE_TIP = 860;
     inline static const std::u16string ONE_LINE_TIP_STYLE = u"kavor.view.tips.OneLineTip";
-    // Where the tip resources come from and who loads them: found by name once registered.
-    inline static const std::u16string COMPONENT_SETTING_CLASS = u"com.jostrel.ui.ComponentSetting";
+    // The download queue that loads the tip resources, found by name once it can load.
     inline static const std::u16string LOADER_MANAGER_CLASS = u"com.jostrel.loader.LoaderManagerII";
-    inline static const std::u16string DISPLAY_LOADER_CLASS = u"com.jostrel.loader.DisplayLoader";
     static constexpr int32_t CODE_MODULE = 3;
     static constexpr int32_t RESOURCE_PRIORITY = 8;
 

@@ -1,5 +1,6 @@
 #include "com/jostrel/utils/ClassUtils.h"
 
+#include "com/jostrel/ui/text/FilterFrameText.h"
 #include "edition/ResetRegistry.h"
 #include "flash/core/Array.h"
 #include "flash/core/Error.h"
@@ -42,7 +43,7 @@ bool ClassUtils::classIsBitmapData(std::u16string_view classname) {
 }
 
 bool ClassUtils::classIsComponent(std::u16string_view classname) {
-    return classname != u"com.jostrel.ui.text.FilterFrameText";
+    return classname != ui::text::FilterFrameText::CLASS_NAME;
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include "com/jostrel/geom/InnerRectangle.h"
 #include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/core/ComponentLinks.h"
+#include "com/jostrel/ui/image/Image.h"
+#include "com/jostrel/ui/text/FilterFrameText.h"
 #include "edition/AbsentMember.h"
 #include "edition/ResetRegistry.h"
 #include "edition/RunningPreloader.h"
@@ -36,10 +38,6 @@ namespace {
 
 const char16_t* const kClassName = u"com.jostrel.utils.DisplayUtils";
 
-// The UI controls are found by their class names: the framework's image and text field may come
-// from the preloader or from a module, and both answer setFrame by name.
-const char16_t* const kImageClass = u"com.jostrel.ui.image.Image";
-const char16_t* const kFilterFrameTextClass = u"com.jostrel.ui.text.FilterFrameText";
 const char16_t* const kComponentClass = u"com.jostrel.ui.core.Component";
 
 edition::PreloaderStatic<std::shared_ptr<flash::filters::ColorMatrixFilter>> sharedGrayFilter;
@@ -52,13 +50,12 @@ bool isA(const flash::Object& object, std::u16string_view className) {
 
 void DisplayUtils::setFrame(const std::shared_ptr<flash::Object>& display, int32_t frameIndex) {
     if (!display) return;
-    const flash::Value frame(frameIndex);
-    if (isA(*display, kImageClass)) {
-        display->callProperty(u"setFrame", std::span(&frame, 1));
+    if (auto image = std::dynamic_pointer_cast<ui::image::Image>(display)) {
+        image->setFrame(frameIndex);
     } else if (auto clip = std::dynamic_pointer_cast<flash::display::MovieClip>(display)) {
-        clip->gotoAndStop(frame);
-    } else if (isA(*display, kFilterFrameTextClass)) {
-        display->callProperty(u"setFrame", std::span(&frame, 1));
+        clip->gotoAndStop(flash::Value(frameIndex));
+    } else if (auto field = std::dynamic_pointer_cast<ui::text::FilterFrameText>(display)) {
+        field->setFrame(frameIndex);
     }
 }
 

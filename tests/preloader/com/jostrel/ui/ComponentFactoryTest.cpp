@@ -6,6 +6,7 @@
 
 #include "com/jostrel/ui/ComponentFactory.h"
 #include "com/jostrel/ui/ComponentModel.h"
+#include "com/jostrel/ui/image/CustomBitmap.h"
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Array.h"
@@ -17,6 +18,7 @@
 #include "preloader/com/jostrel/ui/UiStandIns.h"
 
 using com::jostrel::ui::ComponentFactory;
+using com::jostrel::ui::image::CustomBitmap;
 using flash::Value;
 using flash::xml::XML;
 using ui_standins::Box;
@@ -136,23 +138,23 @@ TEST_F(ComponentFactoryTest, AStyleOfANonComponentClassStillUsesAnId) {
 }
 
 TEST_F(ComponentFactoryTest, BitmapStylesAndTheBareClassFallback) {
-    auto styled = std::dynamic_pointer_cast<ui_standins::CustomBitmap>(factory->creat(u"lib.Picture"));
+    auto styled = std::dynamic_pointer_cast<CustomBitmap>(factory->creat(u"lib.Picture"));
     ASSERT_TRUE(styled);
     EXPECT_EQ(styled->resourceLink(), u"lib.Picture");
-    EXPECT_EQ(styled->stylename, u"lib.Picture");
+    EXPECT_EQ(styled->stylename(), u"lib.Picture");
     EXPECT_EQ(styled->x(), 4);
     EXPECT_TRUE(styled->smoothing());
 
     // A bare library class that no style names: a bitmap of the picture's size, then a style for it.
     factory->model()->deleteConfig(u"screen");
-    auto first = std::dynamic_pointer_cast<ui_standins::CustomBitmap>(factory->creatBitmap(u"lib.Picture"));
+    auto first = std::dynamic_pointer_cast<CustomBitmap>(factory->creatBitmap(u"lib.Picture"));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->width(), 30);
     EXPECT_EQ(first->resourceLink(), u"");
     auto recorded = factory->model()->getBitmapSet(u"lib.Picture");
     ASSERT_TRUE(recorded);
     EXPECT_EQ(recorded->attribute(u"width"), u"30");
-    auto second = std::dynamic_pointer_cast<ui_standins::CustomBitmap>(factory->creat(u"lib.Picture"));
+    auto second = std::dynamic_pointer_cast<CustomBitmap>(factory->creat(u"lib.Picture"));
     ASSERT_TRUE(second);
     EXPECT_EQ(second->resourceLink(), u"lib.Picture");
     EXPECT_FALSE(second->smoothing());

@@ -6,6 +6,7 @@
 #include "com/jostrel/instance/IManualSize.h"
 #include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/LayerManager.h"
+#include "com/jostrel/ui/controls/Frame.h"
 #include "com/jostrel/ui/core/SpriteLayer.h"
 #include "com/jostrel/ui/core/UISpriteLayer.h"
 #include "edition/Editions.h"
@@ -19,6 +20,7 @@
 
 using com::jostrel::toplevel::StageReferance;
 using com::jostrel::ui::LayerManager;
+using com::jostrel::ui::controls::Frame;
 using flash::display::Sprite;
 using ui_standins::Box;
 
@@ -33,8 +35,8 @@ std::shared_ptr<Box> box(double w, double h) {
     return b;
 }
 
-std::shared_ptr<ui_standins::Frame> frame(double w, double h) {
-    auto f = flash::create<ui_standins::Frame>();
+std::shared_ptr<Frame> frame(double w, double h) {
+    auto f = flash::create<Frame>();
     f->setWidth(w);
     f->setHeight(h);
     return f;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "com/jostrel/loader/DisplayLoader.h"
 #include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/LayerManager.h"
 #include "com/jostrel/ui/ShowTipManager.h"
@@ -271,7 +272,7 @@ TEST_F(ShowTipManagerTest, TestSwitchKeepsATipOnlyWithTheDebugSwitch) {
     for (bool debug : {false, true}) {
         auto t = target(400, 300, 100, 20);
         ShowTipManager::setTEST_CMD_SWITCH_HIDE(true);
-        ui_standins::loaderDebug = debug;
+        com::jostrel::loader::DisplayLoader::setIsDebug(debug);
         over(t);
         out(t);
         EXPECT_EQ(static_cast<bool>(shown()), debug);

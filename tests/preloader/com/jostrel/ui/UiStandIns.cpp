@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "com/jostrel/toplevel/StageReferance.h"
+#include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/ui/LayerManager.h"
 #include "com/jostrel/utils/ClassUtils.h"
 #include "edition/Editions.h"
@@ -28,20 +29,6 @@ void Box::onProppertiesUpdate() {
     g->endFill();
 }
 
-void CustomBitmap::setResourceLink(const std::u16string& value) {
-    if (value == resourceLink_) return;
-    if (bitmapData()) bitmapData()->dispose();
-    setBitmapData(nullptr);
-    resourceLink_ = value;
-    if (!value.empty())
-        setBitmapData(std::dynamic_pointer_cast<flash::display::BitmapData>(com::jostrel::utils::ClassUtils::CreatInstance(value)));
-}
-
-void CustomBitmap::dispose() {
-    if (bitmapData()) bitmapData()->dispose();
-    resourceLink_.clear();
-}
-
 double TipView::nextWidth = 120;
 double TipView::nextHeight = 40;
 
@@ -65,11 +52,7 @@ std::vector<LoadRequest>& loadRequests() {
     return requests;
 }
 
-bool loaderDebug = false;
-
 namespace {
-
-class DisplayLoaderStandIn : public flash::Object {};
 
 class LoaderQueue : public flash::Object {
 public:
@@ -77,13 +60,6 @@ public:
         static const auto queue = flash::create<LoaderQueue>();
         return queue;
     }
-};
-
-class ResourcePaths : public flash::Object {
-public:
-    inline static std::u16string BITMAPDATA_TAG_NAME = u"bitmapData";
-    static std::u16string project(const std::u16string& path) { return u"res/" + path; }
-    static std::u16string ui(const std::u16string& name) { return u"res/ui/en/swf/" + name + u".swf"; }
 };
 
 const char* const kLibrary = "test-ui";
@@ -95,22 +71,8 @@ const char* const kFramework = "preloader";
 const auto boxClass = flash::Registration<Box>(u"test.ui.Box", u"com.jostrel.ui.core.Component", kFramework)
                           .field(u"color", &Box::color)
                           .field(u"label", &Box::label);
-// The dialog window's stand-in keeps the real class's name, so it stays out of the framework's
-// library and names its base directly.
-const bool frameClass = [] {
-    auto info = flash::Registration<Frame>(u"com.jostrel.ui.controls.Frame", u"test.ui.Box", kLibrary).info();
-    info->setBase(boxClass.info());
-    return true;
-}();
 const auto mainWindowClass = flash::Registration<MainWindow>(u"test.ui.MainWindow", u"test.ui.Box", kFramework);
 const auto otherWindowClass = flash::Registration<OtherWindow>(u"test.ui.OtherWindow", u"test.ui.Box", kFramework);
-const auto customBitmapClass =
-    flash::Registration<CustomBitmap>(u"com.jostrel.ui.image.CustomBitmap", u"flash.display.Bitmap", kLibrary)
-        .constructor<std::shared_ptr<flash::display::BitmapData>, std::u16string, bool>(
-            std::shared_ptr<flash::display::BitmapData>(), std::u16string(u"auto"), false)
-        .accessor(u"resourceLink", &CustomBitmap::resourceLink, &CustomBitmap::setResourceLink)
-        .field(u"stylename", &CustomBitmap::stylename)
-        .method(u"dispose", &CustomBitmap::dispose);
 const auto pictureClass = flash::Registration<Picture>(u"lib.Picture", u"flash.display.BitmapData", kLibrary)
                               .constructor<int32_t, int32_t>(0, 0);
 const auto tipClass = flash::Registration<TipView>(u"test.tips.TipView", u"flash.display.Sprite", kLibrary)
@@ -124,13 +86,6 @@ const auto queueClass =
             loadRequests().push_back({a[0].toString(), a[1].toInt32(), a[2].toInt32(), a[3].toObject()});
             return {};
         });
-const auto displayLoaderClass =
-    flash::Registration<DisplayLoaderStandIn>(u"com.jostrel.loader.DisplayLoader", u"Object", kResources)
-        .staticField(u"isDebug", &loaderDebug);
-const auto pathsClass = flash::Registration<ResourcePaths>(u"com.jostrel.ui.ComponentSetting", u"Object", kResources)
-                            .staticField(u"BITMAPDATA_TAG_NAME", &ResourcePaths::BITMAPDATA_TAG_NAME)
-                            .staticMethod(u"getProjectSourcePath", &ResourcePaths::project)
-                            .staticMethod(u"getUISourcePath", &ResourcePaths::ui);
 
 }  // namespace
 
@@ -138,6 +93,8 @@ std::shared_ptr<flash::system::ApplicationDomain> standInDomain(bool withResourc
     auto domain = std::make_shared<flash::system::ApplicationDomain>();
     domain->bind(flash::NativeLibrary::named(kLibrary));
     if (withResourceLoading) domain->bind(flash::NativeLibrary::named(kResources));
+    com::jostrel::ui::ComponentSetting::RESOURCE_PATH = Value(u"res/");
+    com::jostrel::ui::ComponentSetting::LANGUAGE = Value(u"en");
     domain->bind(flash::NativeLibrary::named("preloader"));
     flash::system::ApplicationDomain::setCurrentDomain(domain);
     com::jostrel::utils::ClassUtils::setUiSourceDomain(domain);
@@ -147,7 +104,6 @@ std::shared_ptr<flash::system::ApplicationDomain> standInDomain(bool withResourc
 Screen::Screen(int32_t width, int32_t height) {
     edition::RunningPreloader::start(edition::Editions::base());
     loadRequests().clear();
-    loaderDebug = false;
     TipView::nextWidth = 120;
     TipView::nextHeight = 40;
     standInDomain();

@@ -1,6 +1,6 @@
-// Test stand-ins for what the UI controls and the resource loading register by name: a drawn box
-// component, a dialog window, windows with groups, the framework bitmap, a library picture, a tip
-// view and recorders for the download queue and the resource paths; plus the stage and layers.
+// Test stand-ins for what the resource loading and the game's art register by name: a drawn box
+// component, windows with groups, a library picture, a tip view and recorders for the download
+// queue and the resource paths; plus the stage and layers.
 #pragma once
 #include <memory>
 #include <string>
@@ -29,9 +29,6 @@ protected:
     void onProppertiesUpdate() override;
 };
 
-// The dialog window, found by its class name for the fade-in.
-class Frame : public Box {};
-
 // Windows of one group each, as the factory's group requests want them.
 class MainWindow : public Box {
 public:
@@ -40,19 +37,6 @@ public:
 class OtherWindow : public Box {
 public:
     std::vector<std::u16string> groups() const override { return {u"other"}; }
-};
-
-// The framework's bitmap: a resource link that takes a library picture by name.
-class CustomBitmap : public flash::display::Bitmap, public com::jostrel::ui::core::Disposeable {
-public:
-    using Bitmap::Bitmap;
-    const std::u16string& resourceLink() const { return resourceLink_; }
-    void setResourceLink(const std::u16string& value);
-    std::u16string stylename;
-    void dispose() override;
-
-private:
-    std::u16string resourceLink_;
 };
 
 // A library picture: 30 by 20 green pixels, whatever size it is built with.
@@ -93,10 +77,9 @@ struct LoadRequest {
     std::shared_ptr<flash::Object> complete;
 };
 std::vector<LoadRequest>& loadRequests();
-// The loaders' debug switch, which lets the roll-out test switch keep a tip on screen.
-extern bool loaderDebug;
 
-// A fresh domain with the stand-ins ahead of the preloader's classes, set as the running one.
+// A fresh domain with the stand-ins ahead of the preloader's classes, set as the running one; the
+// resource root "res/" and the language "en".
 std::shared_ptr<flash::system::ApplicationDomain> standInDomain(bool withResourceLoading = true);
 
 // Player, stage of the given size (no scaling), stage reference and layers, for one test.

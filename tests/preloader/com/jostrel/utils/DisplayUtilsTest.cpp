@@ -9,9 +9,12 @@
 #include "com/jostrel/geom/LockDirectionTypes.h"
 #include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/core/Component.h"
+#include "com/jostrel/ui/image/Image.h"
+#include "com/jostrel/ui/text/FilterFrameText.h"
 #include "com/jostrel/utils/DisplayUtils.h"
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
+#include "flash/core/Array.h"
 #include "flash/core/Player.h"
 #include "flash/core/Registration.h"
 #include "flash/core/Utf8.h"
@@ -27,6 +30,8 @@
 using com::jostrel::geom::InnerRectangle;
 using com::jostrel::geom::LockDirectionTypes;
 using com::jostrel::toplevel::StageReferance;
+using com::jostrel::ui::image::Image;
+using com::jostrel::ui::text::FilterFrameText;
 using com::jostrel::utils::DisplayUtils;
 using flash::display::BitmapData;
 using flash::display::Shape;
@@ -34,20 +39,6 @@ using flash::display::Sprite;
 using flash::geom::Point;
 
 namespace {
-
-// The multi-state controls as the UI controls register them: each records the frames it was shown.
-class StateRecorder : public flash::display::Sprite {
-public:
-    void setFrame(int32_t frame) { frames.push_back(frame); }
-    std::vector<int32_t> frames;
-};
-class ImageStandIn : public StateRecorder {};
-class FrameTextStandIn : public StateRecorder {};
-const auto imageClass = flash::Registration<ImageStandIn>(u"com.jostrel.ui.image.Image", u"flash.display.Sprite", "test-displayutils")
-                            .method(u"setFrame", &ImageStandIn::setFrame);
-const auto textClass =
-    flash::Registration<FrameTextStandIn>(u"com.jostrel.ui.text.FilterFrameText", u"flash.display.Sprite", "test-displayutils")
-        .method(u"setFrame", &FrameTextStandIn::setFrame);
 
 class DisplayUtilsTest : public ::testing::Test {
 protected:
@@ -65,8 +56,11 @@ protected:
 };
 
 TEST_F(DisplayUtilsTest, SetFrameActsOnImagesClipsAndTextFieldsOnly) {
-    auto image = flash::create<ImageStandIn>();
-    auto text = flash::create<FrameTextStandIn>();
+    // The image shows the state's filter list on itself; the text field records the state.
+    auto image = flash::create<Image>();
+    auto lit = flash::create<flash::filters::ColorMatrixFilter>();
+    image->setFrameFilters(flash::Array::of({flash::Value(flash::null), flash::Value(flash::Array::of({flash::Value(lit)}))}));
+    auto text = flash::create<FilterFrameText>();
     auto clip = flash::create<flash::display::MovieClip>();
     clip->setFrames(4);
     auto sprite = flash::create<Sprite>();
@@ -75,10 +69,11 @@ TEST_F(DisplayUtilsTest, SetFrameActsOnImagesClipsAndTextFieldsOnly) {
     DisplayUtils::setFrame(clip, 4);
     DisplayUtils::setFrame(sprite, 2);
     DisplayUtils::setFrame(nullptr, 2);
-    EXPECT_EQ(image->frames, std::vector<int32_t>{2});
-    EXPECT_EQ(text->frames, std::vector<int32_t>{3});
+    ASSERT_EQ(image->filters().size(), 1u);
+    EXPECT_EQ(text->currentFrameIndex(), 3);
     EXPECT_EQ(clip->currentFrame(), 4);
     EXPECT_FALSE(clip->isPlaying());
+    EXPECT_TRUE(sprite->filters().empty());
 }
 
 TEST_F(DisplayUtilsTest, LayoutKeepsSizesOfZeroAndRedrawsAComponentOnce) {

@@ -106,6 +106,8 @@ protected:
     virtual void onProppertiesUpdate();
     virtual void onPosChanged() {}
     bool hasChangedKey(std::u16string_view key) const;
+    // A member by name that the running edition's copy of the class lacks; subclasses add theirs.
+    virtual bool absentInEdition(std::u16string_view name) const;
 
     std::shared_ptr<flash::display::BitmapData> _bitmapdata;
     int32_t _changeCount = 0;
@@ -124,8 +126,6 @@ protected:
     std::shared_ptr<flash::Object> _changedPropeties;
 
 private:
-    bool absentInEdition(std::u16string_view name) const;
-
     std::u16string _stylename;
     std::shared_ptr<flash::geom::Point> _startPoint;
 };

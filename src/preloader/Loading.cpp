@@ -1,0 +1,435 @@
+#include "Loading.h"
+
+#include <cmath>
+
+#include "com/jostrel/loader/DisplayLoader.h"
+#include "com/jostrel/loader/LoaderSavingManager.h"
+#include "com/jostrel/toplevel/StageReferance.h"
+#include "com/jostrel/ui/ComponentSetting.h"
+#include "com/jostrel/ui/LayerManager.h"
+#include "com/jostrel/ui/core/SpriteLayer.h"
+#include "com/jostrel/utils/ClassUtils.h"
+#include "edition/Editions.h"
+#include "edition/RunningPreloader.h"
+#include "flash/core/Error.h"
+#include "flash/core/Math.h"
+#include "flash/core/NumberText.h"
+#include "flash/core/Player.h"
+#include "flash/core/Registration.h"
+#include "flash/crypto/Md5.h"
+#include "flash/crypto/SecureRandom.h"
+#include "flash/display/LoaderInfo.h"
+#include "flash/display/Stage.h"
+#include "flash/events/ErrorEvent.h"
+#include "flash/events/Event.h"
+#include "flash/net/URLRequest.h"
+#include "flash/net/navigateToURL.h"
+#include "flash/swf/MovieDefinition.h"
+#include "flash/system/Capabilities.h"
+#include "flash/system/LoaderContext.h"
+#include "flash/tween/TweenPlugin.h"
+#include "flash/xml/XMLList.h"
+#include "loading/MaxLoading.h"
+#include "manager/DesktopManager.h"
+#include "manager/ExternalInterfaceManager.h"
+#include "utils/CrytoUtils.h"
+
+using com::jostrel::ui::ComponentSetting;
+using flash::Value;
+using flash::events::Event;
+using flash::xml::XML;
+using manager::DesktopManager;
+using manager::ExternalInterfaceManager;
+
+namespace {
+
+// Where the edition's movie keeps the code it names for itself.
+constexpr uint32_t kEditionPoolIndex = 1;
+// tempPassword is a whole number below this.
+constexpr double kTempPasswordRange = 10000000;
+constexpr double kLoginRndRange = 10000;
+
+// The launcher of the preloader that runs now; a new start forgets it.
+edition::PreloaderStatic<const Loading*> runningLauncher{nullptr};
+
+const edition::Edition* editionOfMovie(const Loading& root) {
+    const auto info = flash::display::LoaderInfo::of(root);
+    const auto movie = info ? info->movie() : nullptr;
+    const std::u16string* code = movie ? movie->poolString(kEditionPoolIndex) : nullptr;
+    return code ? edition::Editions::byCode(*code) : nullptr;
+}
+
+std::u16string childValue(const XML& parent, std::u16string_view name) {
+    return parent.elements(name)->attribute(u"value");
+}
+
+// A class of a later part of the road, by name in the preloader's own domain; none until it is there.
+std::shared_ptr<flash::ClassInfo> preloaderClass(const std::shared_ptr<flash::display::LoaderInfo>& info,
+                                                 std::u16string_view name) {
+    auto domain = info ? info->applicationDomain() : nullptr;
+    if (!domain) domain = com::jostrel::utils::ClassUtils::uiSourceDomain();
+    return domain ? domain->findDefinition(name) : nullptr;
+}
+
+// A port 8080 that ends the address's authority (after "://", up to the path, query or fragment).
+std::u16string withoutPort8080(std::u16string address) {
+    constexpr std::u16string_view port = u":8080";
+    const size_t scheme = address.find(u"://");
+    const size_t start = scheme == std::u16string::npos ? 0 : scheme + 3;
+    size_t end = address.find_first_of(u"/?#", start);
+    if (end == std::u16string::npos) end = address.size();
+    if (end - start >= port.size() && std::u16string_view(address).substr(end - port.size(), port.size()) == port)
+        address.erase(end - port.size(), port.size());
+    return address;
+}
+
+std::u16string decimal(double whole) {
+    return flash::numberToString(whole);
+}
+
+}  // namespace
+
+// ---- start
+
+void Loading::initialize() {
+    // The edition comes before anything else of the preloader: starting it resets every static.
+    const edition::Edition* own = editionOfMovie(*this);
+    if (!own) throw flash::ArgumentError(u"The preloader movie names no known edition.", 2004);
+    edition::RunningPreloader::start(*own);
+    runningLauncher = this;
+    std::weak_ptr<Loading> weak = sharedAs<Loading>();
+    reset_ = edition::ResetRegistry::add([weak] {
+        if (auto self = weak.lock()) self->halt();
+    });
+    Sprite::initialize();
+    if (stage())
+        init();
+    else
+        addEventListener(Event::ADDED_TO_STAGE, this, &Loading::onAddedToStage);
+}
+
+void Loading::onAddedToStage(Event&) {
+    init();
+}
+
+void Loading::init() {
+    if (started_ || road_ == Road::Stopped) return;
+    started_ = true;
+    const auto& profile = edition::launcher();
+    if (profile.activatesTweenPlugins)
+        flash::tween::TweenPlugin::activate({flash::tween::Plugin::TransformAroundCenter, flash::tween::Plugin::MotionBlur});
+    removeEventListener(Event::ADDED_TO_STAGE, this, &Loading::onAddedToStage);
+    ExternalInterfaceManager::instance()->isSafeFlash();
+
+    const auto stage = stageObject();
+    stage_ = stage;
+    stage->setAlign(u"TL");
+    stage->setScaleMode(u"noScale");
+    stage->addEventListener(Event::RESIZE, this, &Loading::__stageResizeHandler);
+    com::jostrel::toplevel::StageReferance::setup(stage);
+    if (profile.layersRightAfterStage) setUpLayers(stage);
+
+    const auto info = std::dynamic_pointer_cast<flash::display::LoaderInfo>(loaderInfo());
+    ownInfo_ = info;
+    if (info) info->addEventListener(Event::UNLOAD, this, &Loading::onUnload);
+    if (auto preload = preloaderClass(info, LOGIN_PRELOAD_CLASS)) preload->setProperty(u"rootInfo", Value(info));
+    const auto params = info ? info->parameters() : nullptr;
+    if (const Value* base = params ? params->findDynamic(u"base") : nullptr; base && !base->isNullish()) {
+        if (const std::u16string text = base->toString(); !text.empty()) ComponentSetting::CLIENT_BASE = Value(text);
+    }
+    if (!profile.layersRightAfterStage) setUpLayers(stage);
+
+    auto bridge = ExternalInterfaceManager::instance();
+    bridge->setup();
+    bridge->setSelfAdapting();
+    DesktopManager::Instance()->checkIsDesktop();
+
+    // White: the text stands on the app's black screen.
+    _textFormat = flash::create<flash::text::TextFormat>(Value(u"Arial"), Value(18), Value(0xFFFFFF), Value(true));
+    _textFormat->align = u"center";
+    _tip = flash::create<flash::text::TextField>();
+    _tip->setDefaultTextFormat(_textFormat);
+    _tip->setAutoSize(u"center");
+    _tip->setMouseEnabled(false);
+    _tip->setWidth(1000);
+
+    _userInfo = flash::newObject();
+    readMovieParameters();
+    fillUserRecord();
+    road_ = Road::Started;
+    loadConfig();
+}
+
+void Loading::readMovieParameters() {
+    const auto info = std::dynamic_pointer_cast<flash::display::LoaderInfo>(loaderInfo());
+    const auto params = info ? info->parameters() : nullptr;
+    if (!params) return;
+    for (const auto& name : edition::launcher().movieParameters) {
+        const Value* value = params->findDynamic(name);
+        if (!value || value->isNullish()) continue;
+        if (const std::u16string text = value->toString(); !text.empty()) readParameter(name, text);
+    }
+}
+
+void Loading::readParameter(const std::u16string& name, const std::u16string& value) {
+    if (name == u"user") _user = value;
+    else if (name == u"key") _pass = value;
+    else if (name == u"site") _site = value;
+    else if (name == u"p2") _p2 = value;
+    else if (name == u"logintype") readLoginType(value);
+    else if (name == u"config" && value.size() > 1) _configURL = value;
+    else if (name == u"rid") _rid = value;
+    else if (name == u"http") ComponentSetting::ISFROMHTTPS = value == u"https:";
+    else if (name == u"custom") _custom = value == u"fb" ? u"true" : u"false";
+    else if (name == u"playfb") _playfb = value;
+    else if (name == u"steam") _steam = value;
+    else if (name == u"sid") _sid = value;
+}
+
+void Loading::readLoginType(const std::u16string& value) {
+    const auto& profile = edition::launcher();
+    if (profile.loginType == edition::LoginTypeRule::Setting) {
+        ComponentSetting::LOGIN_TYPE = Value(value);
+        return;
+    }
+    _loginType = value == u"1" || value == u"2" || value == u"3" || value == u"4" ? value : u"1";
+    if (_loginType != u"2" && _loginType != u"4") return;
+    auto desktop = DesktopManager::Instance();
+    const bool old = _loginType == u"2";
+    switch (profile.desktopTypeWrite) {
+        case edition::DesktopTypeWrite::Setter:
+            desktop->setDesktopType(old ? DesktopManager::LOGIN_OLD : DesktopManager::LOGIN_NEW);
+            break;
+        case edition::DesktopTypeWrite::OldNew:
+            old ? desktop->loginOld() : desktop->loginNew();
+            break;
+        case edition::DesktopTypeWrite::None:
+            break;
+    }
+}
+
+void Loading::fillUserRecord() {
+    // A whole number below ten million from the secure source, as its decimal digits.
+    const std::u16string temp = decimal(std::floor(flash::crypto::SecureRandom::number() * kTempPasswordRange));
+    for (const auto& field : edition::launcher().userRecordFields) {
+        Value value;
+        if (field == u"site") value = Value(_site);
+        else if (field == u"user") value = Value(_user);
+        else if (field == u"password") value = Value(_pass);
+        else if (field == u"userId") value = Value(0);
+        else if (field == u"p2") value = Value(_p2);
+        else if (field == u"rid") value = Value(_rid);
+        else if (field == u"custom") value = Value(_custom);
+        else if (field == u"playfb") value = Value(_playfb);
+        else if (field == u"sid") value = Value(_sid);
+        else if (field == u"tempPassword") value = Value(temp);
+        else if (field == u"key") value = Value(flash::crypto::Md5::hexOfText(temp));
+        else continue;
+        _userInfo->setDynamic(field, value);
+    }
+}
+
+// ---- config
+
+void Loading::loadConfig() {
+    const auto info = std::dynamic_pointer_cast<flash::display::LoaderInfo>(loaderInfo());
+    // The module domain is the preloader's own: the client's modules resolve the framework to it.
+    auto context = flash::create<flash::system::LoaderContext>(false, info ? info->applicationDomain() : nullptr);
+    context->allowCodeImport = true;
+    com::jostrel::loader::DisplayLoader::setContext(context);
+    com::jostrel::utils::ClassUtils::setUiSourceDomain(context->applicationDomain);
+    using com::jostrel::loader::LoaderSavingManager;
+    if (edition::launcher().checksOpenShared) LoaderSavingManager::checkOpen_shared(flash::system::Capabilities::version());
+    LoaderSavingManager::setup();
+
+    // No failure handler: a failed request reaches the host as an uncaught error.
+    _configLoader = flash::create<flash::net::URLLoader>();
+    _configLoader->addEventListener(Event::COMPLETE, this, &Loading::__configLoadComplete);
+    const char16_t* joint = _configURL.find(u'?') == std::u16string::npos ? u"?rnd=" : u"&rnd=";
+    _configLoader->load(flash::create<flash::net::URLRequest>(_configURL + joint + flash::numberToString(flash::Math::random())));
+    road_ = Road::ConfigRequested;
+}
+
+void Loading::__configLoadComplete(Event&) {
+    if (road_ == Road::Stopped) return;
+    const std::u16string text = _configLoader->data().toString();
+    _configLoader->removeEventListener(Event::COMPLETE, this, &Loading::__configLoadComplete);
+    _configLoader.reset();
+
+    addChild(_tip);
+    centreTip();
+    const auto document = XML::parse(text);  // not well-formed: the host logs the error
+    if (*ComponentSetting::ISFROMHTTPS) configConvertToHTTPS(*document);
+    _config = document->descendants(u"config")->at(0);
+    if (!_config) {
+        flash::events::ErrorEvent failed(SELECTLIST_LOAD_ERROR, false, false, CONFIG_FAIL_TEXT, 0);
+        dispatchEvent(failed);  // nobody listens: it reaches the host as an uncaught error
+        return;
+    }
+    takeSettings();
+    if (!setRSAKey()) return;
+    loadSelectList();
+}
+
+void Loading::takeSettings() {
+    const auto& profile = edition::launcher();
+    const XML& config = *_config;
+    const auto nodes = config.descendants(u"NODE");
+    std::shared_ptr<XML> siteNode;
+    for (const auto& node : *nodes)
+        if (node->attribute(u"site") == _site) {
+            siteNode = node;
+            break;
+        }
+    const auto fromSite = [&](std::u16string_view name) { return siteNode ? childValue(*siteNode, name) : u""; };
+
+    // Before the site is known to exist: a missing site hands an empty title.
+    ExternalInterfaceManager::instance()->setExternalInfo(fromSite(u"CLIENT_LOGIN_NAME"), childValue(config, u"VERSION"));
+    _requestPath = childValue(config, u"REQUEST_PATH");
+    _flashSite = fromSite(u"SITE");
+    const std::u16string templatePath = childValue(config, u"TEMPLATE_PATH");
+    ComponentSetting::REQUEST_PATH = Value(_requestPath);
+    ComponentSetting::TEMPLATE_PATH = Value(templatePath);
+    ComponentSetting::VERTION_PATH = Value(templatePath + u"version.xml");
+    ComponentSetting::RESOURCE_PATH = Value(childValue(config, u"ResourcePath"));
+    ComponentSetting::BACKUP_RESOURCE_PATH = Value(childValue(config, u"Backup_ResourcePath"));
+    ComponentSetting::LANGUAGE = Value(childValue(config, u"LANGUAGE"));
+    ComponentSetting::SITE = Value(_site);
+    // Drawn once per start: the same for every download of the run.
+    ComponentSetting::LOGIN_RND = flash::Math::random() * kLoginRndRange;
+    if (profile.readsSteam) {
+        ComponentSetting::STEAM = _steam == u"1";
+        if (*ComponentSetting::STEAM) _flashSite = fromSite(u"STEAMSITE");
+    }
+    if (profile.initsWorkedResourcePath) ComponentSetting::initWorkedResourcePath();
+
+    com::jostrel::loader::DisplayLoader::setIsDebug(false);
+    if (profile.setsIsOldres) com::jostrel::loader::DisplayLoader::setIsOldres(false);
+    loading::MaxLoading::loadingSusliks = true;
+    if (profile.showNetTips) loading::MaxLoading::showNetTips = *profile.showNetTips;
+}
+
+bool Loading::setRSAKey() {
+    const auto nodes = _config->descendants(u"NODE");
+    for (const auto& node : *nodes) {
+        if (node->attribute(u"site") != _site) continue;
+        // The first node of the site holds the key; one that gives no usable key is no site to log in to.
+        const auto rsa = node->elements(u"RSAKey");
+        try {
+            const auto key = utils::CrytoUtils::generateRsaKey(rsa->attribute(u"PublicKeyModulus"),
+                                                               rsa->attribute(u"publicExponent"));
+            _userInfo->setDynamic(u"RSAkey", Value(key));
+            return true;
+        } catch (const flash::Error&) {
+            break;
+        }
+    }
+    showMissingSite();
+    return false;
+}
+
+void Loading::showMissingSite() {
+    const auto& profile = edition::launcher();
+    _tip->setText(profile.missingSiteBefore + _site + profile.missingSiteAfter);
+    centreTip();
+    road_ = Road::MissingSite;
+    if (returnTimer_) return;
+    std::weak_ptr<Loading> weak = sharedAs<Loading>();
+    returnTimer_ = flash::Player::current().schedule(RETURN_DELAY_MS, [weak] {
+        if (auto self = weak.lock()) {
+            self->returnTimer_ = 0;
+            self->returnHome();
+        }
+    });
+}
+
+void Loading::returnHome() {
+    if (road_ == Road::Stopped) return;
+    if (ExternalInterfaceManager::isLeaveSite(_site)) {
+        const Value args[] = {Value(_user), Value(_site)};
+        ExternalInterfaceManager::pageCall(u"callInterruption", args);
+        return;
+    }
+    ExternalInterfaceManager::instance()->returnHome();
+    // An empty return page (a site the config lacks) is not opened.
+    if (_flashSite.empty()) return;
+    flash::net::navigateToURL(flash::create<flash::net::URLRequest>(_flashSite), Value(edition::launcher().returnWindow));
+}
+
+void Loading::loadSelectList() {
+    road_ = Road::AccountCheck;
+}
+
+// ---- the https rewrite
+
+std::u16string Loading::toHttps(const std::u16string& address) {
+    std::u16string out = address;
+    if (const size_t at = out.find(u"http://"); at != std::u16string::npos) out.replace(at, 7, u"https://");
+    return withoutPort8080(std::move(out));
+}
+
+void Loading::configConvertToHTTPS(const XML& element) {
+    const bool keepUploadPath = edition::launcher().uploadPathKept;
+    const auto children = element.elements();
+    for (const auto& child : *children) {
+        for (const char16_t* name : {u"root", u"source"}) {
+            const std::u16string value = child->attribute(name);
+            if (!value.empty()) child->setAttribute(name, toHttps(value));
+        }
+        const std::u16string value = child->attribute(u"value");
+        if (!value.empty()) {
+            if (keepUploadPath && child->name() == u"UPLOAD_PATH") continue;
+            child->setAttribute(u"value", toHttps(value));
+        }
+        if (!child->elements()->empty()) configConvertToHTTPS(*child);
+    }
+}
+
+// ---- stage and lifetime
+
+void Loading::setUpLayers(const std::shared_ptr<flash::display::Stage>& stage) {
+    layers_ = com::jostrel::ui::LayerManager::Instance();
+    layers_->setup(stage);
+}
+
+void Loading::__stageResizeHandler(Event&) {
+    centreTip();
+}
+
+void Loading::centreTip() {
+    const auto stage = stage_.lock();
+    if (!_tip || !stage) return;
+    _tip->setX((stage->stageWidth() - _tip->width()) / 2);
+    _tip->setY((stage->stageHeight() - _tip->height()) / 2);
+}
+
+void Loading::onUnload(Event&) {
+    // The preloader ends with its movie, unless a newer one has started meanwhile.
+    if (*runningLauncher == this) edition::ResetRegistry::resetAll();
+    halt();
+}
+
+void Loading::halt() {
+    if (road_ == Road::Stopped) return;
+    road_ = Road::Stopped;
+    if (returnTimer_) {
+        if (auto* player = flash::Player::currentOrNull()) player->cancel(returnTimer_);
+        returnTimer_ = 0;
+    }
+    if (_configLoader) {
+        _configLoader->removeEventListener(Event::COMPLETE, this, &Loading::__configLoadComplete);
+        _configLoader->close();
+        _configLoader.reset();
+    }
+    if (auto stage = stage_.lock()) stage->removeEventListener(Event::RESIZE, this, &Loading::__stageResizeHandler);
+    removeEventListener(Event::ADDED_TO_STAGE, this, &Loading::onAddedToStage);
+    // The framework's layers stand on the stage itself: they go with the launcher that put them there.
+    using com::jostrel::ui::LayerManager;
+    if (auto layers = std::move(layers_))
+        for (int32_t type : {LayerManager::STAGE_BOTTOM_LAYER, LayerManager::STAGE_DYANMIC_LAYER, LayerManager::STAGE_TOP_LAYER})
+            if (auto layer = layers->getLayerByType(type); layer && layer->parent()) layer->parent()->removeChild(layer);
+}
+
+namespace {
+const auto registration = flash::Registration<Loading>(u"Loading", u"flash.display.Sprite", "preloader");
+}  // namespace

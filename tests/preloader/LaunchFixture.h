@@ -1,0 +1,49 @@
+// A real edition movie started with movie parameters on a stage, against the stand-in server, as
+// the host starts it; with its uncaught errors and the runtime's navigations at hand.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Loading.h"
+#include "edition/EditionId.h"
+#include "flash/core/Player.h"
+#include "flash/display/Loader.h"
+#include "flash/external/RecordingPage.h"
+#include "gameserver/GameServer.h"
+
+namespace launchtest {
+
+using Params = std::map<std::u16string, std::u16string>;
+
+class LaunchFixture : public ::testing::Test {
+protected:
+    LaunchFixture();
+    ~LaunchFixture() override;
+
+    // The address of a platform's config on the server ("br" unless named).
+    std::u16string configAddress(const std::string& platform = "br") const;
+    // The usual parameters of a game page of the platform, over plain HTTP.
+    Params pageParams(const std::string& platform = "br") const;
+    // Loads the edition's movie into a new loader on the stage; false when the build has no such movie.
+    bool start(edition::EditionId id, const Params& params);
+    // The movie's document class, once built.
+    std::shared_ptr<Loading> launcher() const;
+    // Runs the loop until the road stands there (or at most maxMs); false on time-out.
+    bool runTo(Loading::Road road, double maxMs = 10000);
+    // Attaches a hosting page that records every call.
+    std::shared_ptr<flash::external::RecordingPage> attachPage();
+
+    flash::Player player;
+    gameserver::GameServer server{serverConfig()};
+    std::shared_ptr<flash::display::Loader> loader;
+    std::vector<std::string> uncaught;  // what reached the movie's uncaught-error chain
+
+private:
+    static gameserver::ServerConfig serverConfig();
+};
+
+}  // namespace launchtest

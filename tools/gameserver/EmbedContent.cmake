@@ -1,0 +1,33 @@
+# Writes the files under ROOT into a C++ source (OUTPUT) as byte arrays, keyed by their path
+# below ROOT, for ContentFiles.h. Run at build time: cmake -DROOT=... -DOUTPUT=... -P EmbedContent.cmake
+file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/*")
+list(SORT files)
+set(arrays "")
+set(entries "")
+set(i 0)
+foreach(f IN LISTS files)
+  file(READ "${ROOT}/${f}" hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND arrays "const unsigned char file${i}[] = {${bytes}0};\n")
+  string(APPEND entries "        {\"${f}\", std::string(reinterpret_cast<const char*>(file${i}), ${size})},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+set(source "// Written at build time from tools/gameserver/content by EmbedContent.cmake.
+#include \"gameserver/ContentFiles.h\"
+
+namespace gameserver {
+namespace {
+${arrays}}  // namespace
+
+const std::map<std::string, std::string>& contentFiles() {
+    static const std::map<std::string, std::string> files = {
+${entries}    };
+    return files;
+}
+
+}  // namespace gameserver
+")
+file(WRITE "${OUTPUT}.tmp" "${source}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

@@ -1,0 +1,50 @@
+#include "gameserver/TextResources.h"
+
+#include <zlib.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "gameserver/ContentFiles.h"
+#include "gameserver/LoginSite.h"
+
+namespace gameserver {
+
+namespace {
+
+const char* const kLanguages[] = {"pt", "tr", "en"};
+
+std::string zlibCompressed(const std::string& bytes) {
+    uLongf size = compressBound(bytes.size());
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                  bytes.size(), Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("gameserver: cannot compress a text file");
+    out.resize(size);
+    return out;
+}
+
+const std::string& content(const std::string& name) {
+    const auto& files = contentFiles();
+    const auto it = files.find("texts/" + name);
+    if (it == files.end()) throw std::logic_error("gameserver: content texts/" + name + " is missing");
+    return it->second;
+}
+
+}  // namespace
+
+void TextResources::publish(ResourceSite& site, const std::vector<Platform>& platforms) {
+    std::vector<std::pair<std::string, std::string>> files;  // path below the resource root, bytes
+    for (const std::string lang : kLanguages) {
+        const std::string language = zlibCompressed(content(lang + "/language.txt"));
+        files.emplace_back("ui/" + lang + "/language.dat", language);  // lineage A
+        files.emplace_back("ui/" + lang + "/language.txt", language);  // lineage B
+        files.emplace_back("ui/" + lang + "/nameslib.dat", zlibCompressed(content(lang + "/nameslib.txt")));
+    }
+    files.emplace_back(std::string(kTemplateFolder) + "zip_dirty.txt", zlibCompressed(content("zip_dirty.txt")));
+    files.emplace_back(std::string(kTemplateFolder) + "proxy_dirty.txt", content("proxy_dirty.txt"));
+    for (const Platform& p : platforms)
+        for (const auto& [path, bytes] : files) site.publish("/" + p.id + "/" + LoginSite::kServerDir + path, bytes);
+}
+
+}  // namespace gameserver

@@ -1,0 +1,23 @@
+// The game's text files, published on every platform's resource server: per language (pt, tr,
+// en) the language file under both names the editions ask for and the names library in the
+// language's UI folder, and the two word lists in the template folder. The language file, the
+// names library and the word-filter file go out zlib-compressed, as the loader unpacks them; the
+// agent words go out as plain UTF-8.
+#pragma once
+#include <vector>
+
+#include "gameserver/ResourceSite.h"
+#include "gameserver/ServerConfig.h"
+
+namespace gameserver {
+
+class TextResources {
+public:
+    // Below a platform's game directory ("/<id>/s1/"), which its config names as resource root.
+    static constexpr const char* kTemplateFolder = "template/";
+
+    // From the texts in the content folder; a test may publish other content over them.
+    static void publish(ResourceSite& site, const std::vector<Platform>& platforms);
+};
+
+}  // namespace gameserver
