@@ -391,10 +391,11 @@ TEST_F(URLLoaderTest, OversizedAnswersAndDroppedLoadersAreSafe) {
 
 namespace {
 
-// A loopback TLS server with a self-signed certificate for 127.0.0.1, made for the test.
+// A loopback TLS server with a self-signed certificate for 127.0.0.1, made for the test; it
+// redirects "/to-https" to its own "/hello" and "/to-http" to the plain address it is given.
 class TlsServer {
 public:
-    TlsServer() : key_(EVP_RSA_gen(2048)), cert_(X509_new()) {
+    explicit TlsServer(std::string plainAddress = "") : key_(EVP_RSA_gen(2048)), cert_(X509_new()) {
         ASN1_INTEGER_set(X509_get_serialNumber(cert_), 1);
         X509_gmtime_adj(X509_getm_notBefore(cert_), 0);
         X509_gmtime_adj(X509_getm_notAfter(cert_), 3600);
@@ -404,10 +405,13 @@ public:
         X509_set_issuer_name(cert_, name);
         X509_sign(cert_, key_, EVP_sha256());
         tls_ = std::make_unique<httplib::SSLServer>(cert_, key_);
+        tls_->set_keep_alive_max_count(1);  // an idle kept-alive connection would hold stop() for seconds
         tls_->Get("/hello", [this](const httplib::Request&, httplib::Response& r) {
             ++served;
             r.set_content("secret", "text/plain");
         });
+        tls_->Get("/to-https", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/hello"); });
+        tls_->Get("/to-http", [plainAddress](const httplib::Request&, httplib::Response& r) { r.set_redirect(plainAddress); });
         port_ = tls_->bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { tls_->listen_after_bind(); });
         while (!tls_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -419,8 +423,8 @@ public:
         X509_free(cert_);
         EVP_PKEY_free(key_);
     }
-    std::u16string url() const {
-        const std::string u = "https://127.0.0.1:" + std::to_string(port_) + "/hello";
+    std::u16string url(const std::string& path = "/hello") const {
+        const std::string u = "https://127.0.0.1:" + std::to_string(port_) + path;
         return std::u16string(u.begin(), u.end());
     }
     // The certificate as PEM, at that path.
@@ -490,4 +494,23 @@ TEST(URLLoaderHttps, TheExtraAuthorityOfTheSettingIsTrustedAsAFileOrAFolder) {
     }
     flash::net::HttpEngine::setExtraCertificateAuthority("");
     EXPECT_EQ(tls.served, 2);
+}
+
+// A secure address is never led on to a plain one, where what comes back could have been changed.
+TEST(URLLoaderHttps, RedirectsFromHttpsStayOnHttps) {
+    testsupport::LoopbackServer plain;
+    plain.server().Get("/hello", [](const httplib::Request&, httplib::Response& r) { r.set_content("plain", "text/plain"); });
+    plain.start();
+    TlsServer tls(plain.url("/hello"));
+    testsupport::TempDir dir;
+    tls.writeCertificate(dir.path() / "authority.pem");
+    flash::net::HttpEngine::setExtraCertificateAuthority((dir.path() / "authority.pem").string());
+    std::string body;
+    EXPECT_EQ(fetch(tls.url("/to-https"), &body), "complete");
+    EXPECT_EQ(body, "secret");
+    body.clear();
+    EXPECT_EQ(fetch(tls.url("/to-http"), &body), "securityError");
+    EXPECT_EQ(body, "");
+    EXPECT_EQ(plain.requests, 0) << "the plain address is never asked";
+    flash::net::HttpEngine::setExtraCertificateAuthority("");
 }
