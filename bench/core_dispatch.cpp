@@ -78,6 +78,42 @@ void DispatchWithoutListeners(benchmark::State& state) {
 }
 BENCHMARK(DispatchWithoutListeners);
 
+// Ten ancestors, and nobody anywhere listens for the type (the count per type answers).
+void DispatchThroughChainNobodyListens(benchmark::State& state) {
+    auto root = std::make_shared<Node>();
+    std::vector<std::shared_ptr<Node>> chain{root};
+    for (int i = 0; i < 10; ++i) chain.push_back(std::make_shared<Node>(chain.back().get()));
+    for (auto& n : chain) n->addEventListener(u"click", n.get(), &Node::onEvent);
+    const std::u16string type = u"unheard";
+    for (auto _ : state) {
+        flash::events::Event e(type, true);
+        chain.back()->dispatchEvent(e);
+    }
+}
+BENCHMARK(DispatchThroughChainNobodyListens);
+
+// What every dispatch row above pays for its event before any dispatching: the floor.
+void MakeEventOnly(benchmark::State& state) {
+    const std::u16string type = u"change";
+    for (auto _ : state) {
+        flash::events::Event e(type);
+        benchmark::DoNotOptimize(&e);
+    }
+}
+BENCHMARK(MakeEventOnly);
+
+// n listeners added to one type: the time per add stays flat as n grows when adds are linear.
+void AddListeners(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        auto node = std::make_shared<Node>();
+        for (size_t i = 0; i < n; ++i) node->addEventListener(u"change", [](flash::events::Event&) {});
+        benchmark::DoNotOptimize(node.get());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+BENCHMARK(AddListeners)->Arg(10)->Arg(1000)->Arg(10000);
+
 void SetFieldByNameFromText(benchmark::State& state) {
     auto s = flash::create<Sample>();
     const flash::Value text(u"-16");

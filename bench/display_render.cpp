@@ -1,4 +1,5 @@
-// Frames per second of rasterising a 1280 x 720 stage of 500 sprites, each with a label and a filter.
+// Frames per second of a 1280 x 720 stage of 500 sprites, each with a label and a filter: the full
+// redraw (the baseline) beside the kept surface, unchanged and with a tenth of the sprites moving.
 #include <benchmark/benchmark.h>
 
 #include "flash/core/Player.h"
@@ -6,6 +7,7 @@
 #include "flash/display/Stage.h"
 #include "flash/filters/DropShadowFilter.h"
 #include "flash/filters/GlowFilter.h"
+#include "flash/render/Renderer.h"
 #include "flash/text/TextField.h"
 
 using namespace flash;
@@ -13,8 +15,10 @@ using namespace flash::display;
 
 namespace {
 
+constexpr int kSprites = 500;
+
 void buildScene(Stage& stage, bool withFilters) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < kSprites; ++i) {
         auto s = create<Sprite>();
         auto g = s->graphics();
         g->lineStyle(1, 0xFFFFFF);
@@ -46,18 +50,55 @@ void buildScene(Stage& stage, bool withFilters) {
     }
 }
 
-void renderStage(benchmark::State& state) {
-    Player player;
+std::shared_ptr<Stage> sceneStage(bool withFilters) {
     auto stage = Stage::current();
     stage->setScaleMode(u"noScale");
     stage->setAlign(u"TL");
     stage->attachSurface(1280, 720);
-    buildScene(*stage, state.range(0) != 0);
-    for (auto _ : state) stage->renderNow();
+    buildScene(*stage, withFilters);
+    stage->renderNow();
+    return stage;
+}
+
+// A different tenth of the sprites each frame steps a few pixels and back.
+void moveATenth(Stage& stage, int64_t frame) {
+    const double step = frame % 2 ? 3 : -3;
+    for (int i = static_cast<int>(frame % 10); i < kSprites; i += 10) {
+        const auto& s = stage.children()[static_cast<size_t>(i)];
+        s->setX(s->x() + step);
+        s->setY(s->y() + step / 3);
+    }
+}
+
+// Frames of the scene, a tenth of the sprites moving in each when `moving`.
+template <class Draw>
+void frames(benchmark::State& state, bool moving, Draw draw) {
+    Player player;
+    auto stage = sceneStage(state.range(0) != 0);
+    int64_t frame = 0;
+    for (auto _ : state) {
+        if (moving) moveATenth(*stage, frame++);
+        draw(*stage);
+    }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Every frame drawn from nothing, as before the surface was kept: the baseline.
+void fullRedraw(benchmark::State& state) {
+    frames(state, true, [](Stage& s) { render::Renderer::renderStage(s, *s.surface(), s.stageToSurface()); });
+}
+
+void keptUnchanged(benchmark::State& state) {
+    frames(state, false, [](Stage& s) { s.renderNow(); });
+}
+
+void keptATenthMoving(benchmark::State& state) {
+    frames(state, true, [](Stage& s) { s.renderNow(); });
 }
 
 }  // namespace
 
-BENCHMARK(renderStage)->Arg(1)->Arg(0)->ArgName("filters")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(fullRedraw)->Arg(1)->Arg(0)->ArgName("filters")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(keptUnchanged)->Arg(1)->Arg(0)->ArgName("filters")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(keptATenthMoving)->Arg(1)->Arg(0)->ArgName("filters")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

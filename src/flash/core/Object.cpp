@@ -82,17 +82,19 @@ struct Object::DynamicTable {
     }
 };
 
-Object::Object() = default;
+void Object::DropTable::operator()(DynamicTable* table) const {
+    delete table;
+}
 
 Object::Object(const Object& other)
     : std::enable_shared_from_this<Object>(other),
       class_(other.class_),
-      dynamic_(other.dynamic_ ? std::make_unique<DynamicTable>(*other.dynamic_) : nullptr) {}
+      dynamic_(other.dynamic_ ? std::unique_ptr<DynamicTable, DropTable>(new DynamicTable(*other.dynamic_)) : nullptr) {}
 
 Object& Object::operator=(const Object& other) {
     if (this != &other) {
         class_ = other.class_;
-        dynamic_ = other.dynamic_ ? std::make_unique<DynamicTable>(*other.dynamic_) : nullptr;
+        dynamic_ = other.dynamic_ ? std::unique_ptr<DynamicTable, DropTable>(new DynamicTable(*other.dynamic_)) : nullptr;
     }
     return *this;
 }
@@ -205,7 +207,7 @@ const Value* Object::findDynamic(std::u16string_view name) const {
 }
 
 void Object::setDynamic(std::u16string_view name, const Value& value) {
-    if (!dynamic_) dynamic_ = std::make_unique<DynamicTable>();
+    if (!dynamic_) dynamic_.reset(new DynamicTable());
     dynamic_->set(name, value);
 }
 

@@ -15,7 +15,8 @@ class ClassInfo;
 
 class Object : public std::enable_shared_from_this<Object> {
 public:
-    Object();
+    // Inline: events and other short-lived objects are made by the million.
+    Object() = default;
     // A copy takes the dynamic properties and the class, never the identity (life token).
     Object(const Object& other);
     Object& operator=(const Object& other);
@@ -73,11 +74,15 @@ private:
     friend struct Construction;
 
     struct DynamicTable;
+    // Out of line, so that the table stays opaque here.
+    struct DropTable {
+        void operator()(DynamicTable* table) const;
+    };
 
     std::shared_ptr<const ClassInfo> class_;
     // The record found for the C++ type, remembered: every access by name asks for it.
     mutable const ClassInfo* typeClass_ = nullptr;
-    std::unique_ptr<DynamicTable> dynamic_;
+    std::unique_ptr<DynamicTable, DropTable> dynamic_;
     mutable std::shared_ptr<char> life_;
 };
 

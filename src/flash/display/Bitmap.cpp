@@ -7,12 +7,39 @@ namespace flash::display {
 Bitmap::Bitmap(std::shared_ptr<BitmapData> bitmapData, std::u16string pixelSnapping, bool smoothing)
     : bitmapData_(std::move(bitmapData)), smoothing_(smoothing) {
     setPixelSnapping(pixelSnapping);
+    if (bitmapData_) bitmapData_->addViewer(this);
+}
+
+Bitmap::~Bitmap() {
+    if (bitmapData_) bitmapData_->removeViewer(this);
+}
+
+void Bitmap::setBitmapData(const std::shared_ptr<BitmapData>& data) {
+    if (data == bitmapData_) return;
+    if (bitmapData_) bitmapData_->removeViewer(this);
+    bitmapData_ = data;
+    if (bitmapData_) bitmapData_->addViewer(this);
+    renderChanged(render::RenderRecord::Content);
+}
+
+void Bitmap::setSmoothing(bool v) {
+    if (v == smoothing_) return;
+    smoothing_ = v;
+    renderChanged(render::RenderRecord::Content);
+}
+
+const std::u16string& Bitmap::pixelSnapping() const {
+    return snapping_ == Snapping::Always ? PixelSnapping::ALWAYS
+           : snapping_ == Snapping::Never ? PixelSnapping::NEVER
+                                          : PixelSnapping::AUTO;
 }
 
 void Bitmap::setPixelSnapping(const std::u16string& v) {
-    if (v != u"auto" && v != u"always" && v != u"never")
-        throw errors::notAcceptedValue(u"pixelSnapping");
-    pixelSnapping_ = v;
+    if (v == PixelSnapping::AUTO) snapping_ = Snapping::Auto;
+    else if (v == PixelSnapping::ALWAYS) snapping_ = Snapping::Always;
+    else if (v == PixelSnapping::NEVER) snapping_ = Snapping::Never;
+    else throw errors::notAcceptedValue(u"pixelSnapping");
+    renderChanged(render::RenderRecord::Content);
 }
 
 geom::Rect Bitmap::contentBounds(bool) const {

@@ -13,6 +13,8 @@
 namespace flash::display {
 namespace {
 
+uint64_t versionCounter = 0;
+
 ArgumentError invalid() {
     return ArgumentError(u"Error #2015: Invalid BitmapData.", 2015);
 }
@@ -56,7 +58,7 @@ bool BitmapData::validSize(int64_t width, int64_t height) {
 }
 
 BitmapData::BitmapData(int32_t width, int32_t height, bool transparent, uint32_t fillColor)
-    : transparent_(transparent) {
+    : transparent_(transparent), version_(++versionCounter) {
     if (!validSize(width, height)) throw invalid();
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
@@ -118,6 +120,20 @@ render::PixelView BitmapData::pixels() const {
 
 void BitmapData::markDirty() const {
     if (surface_) cairo_surface_mark_dirty(surface_);
+    changed();
+}
+
+void BitmapData::changed() const {
+    version_ = ++versionCounter;
+    for (DisplayObject* v : viewers_) v->renderChanged(render::RenderRecord::Content);
+}
+
+void BitmapData::addViewer(DisplayObject* viewer) const {
+    viewers_.push_back(viewer);
+}
+
+void BitmapData::removeViewer(DisplayObject* viewer) const {
+    if (auto it = std::find(viewers_.begin(), viewers_.end(), viewer); it != viewers_.end()) viewers_.erase(it);
 }
 
 uint32_t* BitmapData::at(int32_t x, int32_t y) const {
@@ -322,6 +338,7 @@ void BitmapData::dispose() {
     if (!surface_) return;
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
+    changed();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "flash/core/Object.h"
 #include "flash/geom/ColorTransform.h"
@@ -80,15 +81,24 @@ public:
     // The pixels for the renderer and codecs; the surface is null once disposed.
     cairo_surface_t* surface() const { return surface_; }
     render::PixelView pixels() const;
-    // Tell Cairo that the pixels changed behind its back.
+    // Tell Cairo that the pixels changed behind its back; the objects that show them redraw.
     void markDirty() const;
+    // Differs after every change of the pixels, and between any two bitmaps.
+    uint64_t version() const { return version_; }
+    // The display objects that show these pixels, told of every change.
+    void addViewer(DisplayObject* viewer) const;
+    void removeViewer(DisplayObject* viewer) const;
 
 private:
     void check() const;
     uint32_t* at(int32_t x, int32_t y) const;
 
+    void changed() const;
+
     cairo_surface_t* surface_ = nullptr;
     bool transparent_;
+    mutable uint64_t version_;
+    mutable std::vector<DisplayObject*> viewers_;
 };
 
 }  // namespace flash::display

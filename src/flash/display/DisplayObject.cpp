@@ -49,15 +49,35 @@ std::shared_ptr<geom::Point> pointArg(const std::shared_ptr<geom::Point>& p) {
 DisplayObject::DisplayObject() : name_(u"instance" + intToString(static_cast<int64_t>(++instanceCounter))) {}
 
 DisplayObject::~DisplayObject() {
-    if (mask_) mask_->maskOf_ = nullptr;
+    if (mask_) {
+        mask_->maskOf_ = nullptr;
+        mask_->renderChanged(render::RenderRecord::Placement);
+    }
+}
+
+void DisplayObject::renderChanged(uint8_t change) {
+    if ((record_.changes & change) == change) return;  // marked already, and so are the ancestors
+    record_.changes |= change;
+    markAncestors();
+}
+
+void DisplayObject::markAncestors() {
+    for (DisplayObject* p = parent_; p && !(p->record_.changes & render::RenderRecord::Descendant); p = p->parent_)
+        p->record_.changes |= render::RenderRecord::Descendant;
 }
 
 void DisplayObject::setX(double v) {
-    matrix_.tx = std::isfinite(v) ? v : 0;
+    v = std::isfinite(v) ? v : 0;
+    if (v == matrix_.tx) return;
+    matrix_.tx = v;
+    renderChanged(render::RenderRecord::Placement);
 }
 
 void DisplayObject::setY(double v) {
-    matrix_.ty = std::isfinite(v) ? v : 0;
+    v = std::isfinite(v) ? v : 0;
+    if (v == matrix_.ty) return;
+    matrix_.ty = v;
+    renderChanged(render::RenderRecord::Placement);
 }
 
 void DisplayObject::setScaleX(double v) {
@@ -78,10 +98,12 @@ void DisplayObject::setRotation(double v) {
 void DisplayObject::rebuildMatrix() {
     double cs, sn;
     cosSin(rotation_, cs, sn);
+    const geom::Affine before = matrix_;
     matrix_.a = scaleX_ * cs;
     matrix_.b = scaleX_ * sn;
     matrix_.c = -scaleY_ * sn;
     matrix_.d = scaleY_ * cs;
+    if (!(matrix_ == before)) renderChanged(render::RenderRecord::Placement);
 }
 
 void DisplayObject::decomposeMatrix() {
@@ -92,6 +114,7 @@ void DisplayObject::decomposeMatrix() {
 }
 
 void DisplayObject::setMatrix(const geom::Affine& m) {
+    if (!(m == matrix_)) renderChanged(render::RenderRecord::Placement);
     matrix_ = m;
     decomposeMatrix();
 }
@@ -130,7 +153,28 @@ void DisplayObject::setHeight(double v) {
 }
 
 void DisplayObject::setAlpha(double v) {
-    color_.am = std::isnan(v) ? 0 : v;
+    v = std::isnan(v) ? 0 : v;
+    if (v == color_.am) return;
+    color_.am = v;
+    renderChanged(render::RenderRecord::Placement);
+}
+
+void DisplayObject::setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    renderChanged(render::RenderRecord::Placement);
+}
+
+void DisplayObject::setColorAdjust(const geom::ColorAdjust& c) {
+    if (c == color_) return;
+    color_ = c;
+    renderChanged(render::RenderRecord::Placement);
+}
+
+void DisplayObject::setCacheAsBitmap(bool v) {
+    if (v == cacheAsBitmap_) return;
+    cacheAsBitmap_ = v;
+    renderChanged(render::RenderRecord::Placement);
 }
 
 std::shared_ptr<geom::Transform> DisplayObject::transform() {
@@ -140,7 +184,7 @@ std::shared_ptr<geom::Transform> DisplayObject::transform() {
 void DisplayObject::setTransform(const std::shared_ptr<geom::Transform>& t) {
     if (!t) throw errors::nullParameter(u"transform");
     setMatrix(t->matrixValue());
-    color_ = t->colorValue();
+    setColorAdjust(t->colorValue());
 }
 
 geom::Affine DisplayObject::concatenatedMatrix() const {
@@ -157,12 +201,22 @@ geom::ColorAdjust DisplayObject::concatenatedColor() const {
 
 void DisplayObject::setMask(const std::shared_ptr<DisplayObject>& m) {
     if (mask_ == m) return;
-    if (mask_) mask_->maskOf_ = nullptr;
+    constexpr auto placement = render::RenderRecord::Placement;
+    // A mask is not drawn itself: the old one shows again, the new one no longer does.
+    if (mask_) {
+        mask_->maskOf_ = nullptr;
+        mask_->renderChanged(placement);
+    }
     if (m) {
-        if (m->maskOf_ && m->maskOf_ != this) m->maskOf_->mask_.reset();
+        if (m->maskOf_ && m->maskOf_ != this) {
+            m->maskOf_->mask_.reset();
+            m->maskOf_->renderChanged(placement);
+        }
         m->maskOf_ = this;
+        m->renderChanged(placement);
     }
     mask_ = m;
+    renderChanged(placement);
 }
 
 std::vector<std::shared_ptr<filters::BitmapFilter>> DisplayObject::filters() const {
@@ -172,9 +226,12 @@ std::vector<std::shared_ptr<filters::BitmapFilter>> DisplayObject::filters() con
 }
 
 void DisplayObject::setFilters(const std::vector<std::shared_ptr<filters::BitmapFilter>>& list) {
+    if (filters_.empty() && list.empty()) return;
     filters_.clear();
     for (const auto& f : list)
         if (f) filters_.push_back(f->clone());
+    // Filters change the drawing itself (a kept layer is made again), and where it reaches.
+    renderChanged(render::RenderRecord::Placement | render::RenderRecord::Content);
 }
 
 Value DisplayObject::filtersValue() const {

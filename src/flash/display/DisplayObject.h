@@ -11,6 +11,7 @@
 #include "flash/geom/Matrix.h"
 #include "flash/geom/Point.h"
 #include "flash/geom/Rectangle.h"
+#include "flash/render/RenderRecord.h"
 
 namespace flash::geom {
 class Transform;
@@ -46,7 +47,7 @@ public:
     double alpha() const { return color_.am; }
     void setAlpha(double v);
     bool visible() const { return visible_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v);
     const std::u16string& name() const { return name_; }
     void setName(std::u16string v) { name_ = std::move(v); }
 
@@ -54,7 +55,7 @@ public:
     const geom::Affine& matrix() const { return matrix_; }
     void setMatrix(const geom::Affine& m);
     const geom::ColorAdjust& colorAdjust() const { return color_; }
-    void setColorAdjust(const geom::ColorAdjust& c) { color_ = c; }
+    void setColorAdjust(const geom::ColorAdjust& c);
     std::shared_ptr<geom::Transform> transform();
     void setTransform(const std::shared_ptr<geom::Transform>& t);
     // From this object's space to the space of its top-most ancestor (the stage when on it).
@@ -74,7 +75,7 @@ public:
     void setFiltersValue(const Value& list);
     // True also while filters are set: filtered objects are always cached.
     bool cacheAsBitmap() const { return cacheAsBitmap_ || !filters_.empty(); }
-    void setCacheAsBitmap(bool v) { cacheAsBitmap_ = v; }
+    void setCacheAsBitmap(bool v);
 
     DisplayObjectContainer* parent() const { return parent_; }
     std::shared_ptr<DisplayObjectContainer> parentObject() const;
@@ -120,11 +121,18 @@ public:
 
     events::EventDispatcher* eventParent() const override;
 
+    // Every change that shows goes through here (the setters, drawing, pixels, text), so that the
+    // stage redraws only what changed: a RenderRecord::Change.
+    void renderChanged(uint8_t change);
+    render::RenderRecord& renderRecord() const { return record_; }
+
 private:
     friend class DisplayObjectContainer;
 
     void rebuildMatrix();
     void decomposeMatrix();
+    // Marks every ancestor as holding a change, up to one that is marked already.
+    void markAncestors();
 
     DisplayObjectContainer* parent_ = nullptr;
     geom::Affine matrix_;
@@ -139,6 +147,7 @@ private:
     std::vector<std::shared_ptr<filters::BitmapFilter>> filters_;
     std::shared_ptr<Object> movieInfo_;
     int32_t timelineDepth_ = 0;
+    mutable render::RenderRecord record_;
 };
 
 }  // namespace flash::display

@@ -80,6 +80,8 @@ void DisplayObjectContainer::attach(const std::shared_ptr<DisplayObject>& child,
     auto keep = sharedAs<DisplayObjectContainer>();
     children_.insert(children_.begin() + static_cast<ptrdiff_t>(index), child);
     child->parent_ = this;
+    child->record_.changes |= render::RenderRecord::Placement;
+    child->markAncestors();
     events::Event added(events::Event::ADDED, true);
     child->dispatchEvent(added);
     if (stage() && child->parent_ == this) sendToTree(child, events::Event::ADDED_TO_STAGE);
@@ -99,6 +101,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::detachAt(size_t index) {
     if (now < children_.size()) {
         children_.erase(children_.begin() + static_cast<ptrdiff_t>(now));
         child->parent_ = nullptr;
+        renderChanged(render::RenderRecord::Descendant);
     }
     return child;
 }
@@ -147,7 +150,8 @@ void DisplayObjectContainer::setChildIndex(const std::shared_ptr<DisplayObject>&
     if (from == index) return;
     auto moving = children_[static_cast<size_t>(from)];
     children_.erase(children_.begin() + from);
-    children_.insert(children_.begin() + index, std::move(moving));
+    children_.insert(children_.begin() + index, moving);
+    moving->renderChanged(render::RenderRecord::Placement);
 }
 
 void DisplayObjectContainer::swapChildren(const std::shared_ptr<DisplayObject>& a,
@@ -157,7 +161,10 @@ void DisplayObjectContainer::swapChildren(const std::shared_ptr<DisplayObject>& 
 
 void DisplayObjectContainer::swapChildrenAt(int32_t a, int32_t b) {
     if (a < 0 || a >= numChildren() || b < 0 || b >= numChildren()) throw errors::indexOutOfBounds();
+    if (a == b) return;
     std::swap(children_[static_cast<size_t>(a)], children_[static_cast<size_t>(b)]);
+    children_[static_cast<size_t>(a)]->renderChanged(render::RenderRecord::Placement);
+    children_[static_cast<size_t>(b)]->renderChanged(render::RenderRecord::Placement);
 }
 
 bool DisplayObjectContainer::contains(const std::shared_ptr<DisplayObject>& child) const {

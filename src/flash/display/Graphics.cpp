@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "flash/core/Registration.h"
+#include "flash/display/DisplayObject.h"
 #include "flash/display/ValueLists.h"
 #include "flash/render/VectorPainter.h"
 
@@ -88,6 +89,11 @@ double finiteOr(double v, double fallback) {
 
 }  // namespace
 
+void Graphics::changed() {
+    boundsValid_[0] = boundsValid_[1] = false;
+    if (owner_) owner_->renderChanged(render::RenderRecord::Content);
+}
+
 FillGroup& Graphics::group() {
     if (groups_.empty()) groups_.emplace_back();
     return groups_.back();
@@ -108,7 +114,7 @@ void Graphics::startStroke() {
 }
 
 void Graphics::append(const PathOp& op) {
-    boundsValid_[0] = boundsValid_[1] = false;
+    changed();
     if (fillOpen_) groups_.back().path.push_back(op);
     if (line_.active() && !groups_.empty() && !groups_.back().strokes.empty())
         groups_.back().strokes.back().ops.push_back(op);
@@ -125,7 +131,7 @@ void Graphics::beginFill(uint32_t color, double alpha) {
     fillOpen_ = true;
     startX_ = penX_, startY_ = penY_;
     startStroke();
-    boundsValid_[0] = boundsValid_[1] = false;
+    changed();
 }
 
 void Graphics::beginGradientFill(const std::u16string& type, std::vector<uint32_t> colors,
@@ -142,15 +148,18 @@ void Graphics::beginGradientFill(const std::u16string& type, std::vector<uint32_
     s.alphas = std::move(alphas);
     s.ratios = std::move(ratios);
     s.matrix = matrix;
-    s.spreadMethod = (spreadMethod == u"reflect" || spreadMethod == u"repeat") ? spreadMethod : u"pad";
-    s.interpolation = interpolation == u"linearRGB" ? interpolation : u"rgb";
+    s.spread = spreadMethod == SpreadMethod::REFLECT  ? GradientSpread::Reflect
+               : spreadMethod == SpreadMethod::REPEAT ? GradientSpread::Repeat
+                                                      : GradientSpread::Pad;
+    s.interpolation = interpolation == InterpolationMethod::LINEAR_RGB ? GradientInterpolation::LinearRgb
+                                                                       : GradientInterpolation::Rgb;
     s.focalPointRatio = std::clamp(finiteOr(focalPointRatio, 0), -1.0, 1.0);
     g.path.push_back({PathOp::Kind::Move, penX_, penY_});
     groups_.push_back(std::move(g));
     fillOpen_ = true;
     startX_ = penX_, startY_ = penY_;
     startStroke();
-    boundsValid_[0] = boundsValid_[1] = false;
+    changed();
 }
 
 void Graphics::beginGradientFillValue(const std::u16string& type, const Value& colors, const Value& alphas,
@@ -167,6 +176,7 @@ void Graphics::beginGradientFillValue(const std::u16string& type, const Value& c
 void Graphics::endFill() {
     const bool wasOpen = fillOpen_;
     closeFill();
+    if (wasOpen) changed();
     if (wasOpen && line_.active()) {
         groups_.emplace_back();
         startStroke();
@@ -182,11 +192,15 @@ void Graphics::lineStyle(double thickness, uint32_t color, double alpha, bool pi
     line_.color = color & 0xFFFFFF;
     line_.alpha = std::clamp(finiteOr(alpha, 1), 0.0, 1.0);
     line_.pixelHinting = pixelHinting;
-    line_.scaleMode = scaleMode.empty() ? u"normal" : scaleMode;
-    line_.caps = (caps == u"none" || caps == u"square") ? caps : u"round";
-    line_.joints = (joints == u"miter" || joints == u"bevel") ? joints : u"round";
+    line_.scaleMode = scaleMode == u"none"         ? LineScale::None
+                      : scaleMode == u"vertical"   ? LineScale::Vertical
+                      : scaleMode == u"horizontal" ? LineScale::Horizontal
+                                                   : LineScale::Normal;
+    line_.caps = caps == u"none" ? LineCap::None : caps == u"square" ? LineCap::Square : LineCap::Round;
+    line_.joints = joints == u"miter" ? LineJoint::Miter : joints == u"bevel" ? LineJoint::Bevel : LineJoint::Round;
     line_.miterLimit = std::clamp(finiteOr(miterLimit, 3), 1.0, 255.0);
     startStroke();
+    changed();
 }
 
 void Graphics::moveTo(double x, double y) {
@@ -310,7 +324,7 @@ void Graphics::clear() {
     line_ = LineStyle{};
     fillOpen_ = false;
     penX_ = penY_ = startX_ = startY_ = 0;
-    boundsValid_[0] = boundsValid_[1] = false;
+    changed();
 }
 
 geom::Rect Graphics::bounds(bool withStrokes) const {

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "flash/core/Object.h"
+#include "flash/display/GraphicsConstants.h"
 #include "flash/geom/Matrix.h"
 #include "flash/geom/Rectangle.h"
 
 namespace flash::display {
+
+class DisplayObject;
 
 struct GradientStyle {
     bool radial = false;
@@ -18,8 +21,8 @@ struct GradientStyle {
     std::vector<double> alphas;
     std::vector<double> ratios;
     geom::Affine matrix;                     // maps the 1638.4-unit gradient square into place
-    std::u16string spreadMethod = u"pad";    // "pad", "reflect", "repeat"
-    std::u16string interpolation = u"rgb";   // "rgb" or "linearRGB"
+    GradientSpread spread = GradientSpread::Pad;
+    GradientInterpolation interpolation = GradientInterpolation::Rgb;
     double focalPointRatio = 0;
 };
 
@@ -36,9 +39,9 @@ struct LineStyle {
     uint32_t color = 0;
     double alpha = 1;
     bool pixelHinting = false;
-    std::u16string scaleMode = u"normal";
-    std::u16string caps = u"round";
-    std::u16string joints = u"round";
+    LineScale scaleMode = LineScale::Normal;
+    LineCap caps = LineCap::Round;
+    LineJoint joints = LineJoint::Round;
     double miterLimit = 3;
     bool active() const { return thickness == thickness; }
 };
@@ -99,6 +102,9 @@ public:
     // Whether a point lies in a fill or on a line.
     bool hits(double x, double y) const;
 
+    // The sprite or shape that shows this drawing, told of every change (null when it is gone).
+    void setShownBy(DisplayObject* owner) { owner_ = owner; }
+
     // Forms for code that works by name: lists as arrays, the matrix as a Matrix or null.
     void beginGradientFillValue(const std::u16string& type, const Value& colors, const Value& alphas,
                                 const Value& ratios, const Value& matrix, const std::u16string& spreadMethod,
@@ -110,7 +116,9 @@ private:
     void closeFill();
     void startStroke();
     void append(const PathOp& op);
+    void changed();
 
+    DisplayObject* owner_ = nullptr;
     std::vector<FillGroup> groups_;
     LineStyle line_;
     bool fillOpen_ = false;

@@ -4,8 +4,15 @@
 
 namespace flash::display {
 
+Shape::~Shape() {
+    if (graphics_) graphics_->setShownBy(nullptr);
+}
+
 std::shared_ptr<Graphics> Shape::graphics() {
-    if (!graphics_) graphics_ = create<Graphics>();
+    if (!graphics_) {
+        graphics_ = create<Graphics>();
+        graphics_->setShownBy(this);
+    }
     return graphics_;
 }
 

@@ -9,6 +9,7 @@ namespace flash::display {
 
 class Shape : public DisplayObject {
 public:
+    ~Shape() override;
     std::shared_ptr<Graphics> graphics();
     const Graphics* graphicsIfAny() const { return graphics_.get(); }
 

@@ -8,10 +8,14 @@ namespace flash::display {
 
 Sprite::~Sprite() {
     if (hitArea_) hitArea_->hitAreaOf_ = nullptr;
+    if (graphics_) graphics_->setShownBy(nullptr);
 }
 
 std::shared_ptr<Graphics> Sprite::graphics() {
-    if (!graphics_) graphics_ = create<Graphics>();
+    if (!graphics_) {
+        graphics_ = create<Graphics>();
+        graphics_->setShownBy(this);
+    }
     return graphics_;
 }
 

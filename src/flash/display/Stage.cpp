@@ -12,6 +12,7 @@
 #include "flash/events/FullScreenEvent.h"
 #include "flash/render/PngCodec.h"
 #include "flash/render/Renderer.h"
+#include "flash/render/StageRenderer.h"
 
 namespace flash::display {
 namespace {
@@ -34,7 +35,10 @@ std::shared_ptr<Stage> Stage::current() {
 }
 
 Stage::Stage(Player& player)
-    : player_(&player), playerAlive_(player.lifeToken()), input_(std::make_unique<StageInput>(*this)) {
+    : player_(&player),
+      playerAlive_(player.lifeToken()),
+      input_(std::make_unique<StageInput>(*this)),
+      renderer_(std::make_unique<render::StageRenderer>()) {
     setName(u"");
 }
 
@@ -44,12 +48,12 @@ Stage::~Stage() {
 }
 
 int32_t Stage::stageWidth() const {
-    if (scaleMode_ == u"noScale" || movieWidth_ <= 0) return surfaceWidth_;
+    if (scaleMode_ == ScaleMode::NoScale || movieWidth_ <= 0) return surfaceWidth_;
     return movieWidth_;
 }
 
 int32_t Stage::stageHeight() const {
-    if (scaleMode_ == u"noScale" || movieHeight_ <= 0) return surfaceHeight_;
+    if (scaleMode_ == ScaleMode::NoScale || movieHeight_ <= 0) return surfaceHeight_;
     return movieHeight_;
 }
 
@@ -83,7 +87,7 @@ void Stage::detachSurface() {
 }
 
 void Stage::renderNow() {
-    if (surface_) render::Renderer::renderStage(*this, *surface_, stageToSurface());
+    if (surface_) renderer_->render(*this, *surface_, stageToSurface());
 }
 
 std::shared_ptr<BitmapData> Stage::snapshot() {
@@ -108,28 +112,42 @@ geom::Affine Stage::stageToSurface() const {
     const double mw = movieWidth_ > 0 ? movieWidth_ : sw, mh = movieHeight_ > 0 ? movieHeight_ : sh;
     double sx = 1, sy = 1;
     if (mw > 0 && mh > 0 && sw > 0 && sh > 0) {
-        if (scaleMode_ == u"showAll") sx = sy = std::min(sw / mw, sh / mh);
-        else if (scaleMode_ == u"noBorder") sx = sy = std::max(sw / mw, sh / mh);
-        else if (scaleMode_ == u"exactFit") sx = sw / mw, sy = sh / mh;
+        if (scaleMode_ == ScaleMode::ShowAll) sx = sy = std::min(sw / mw, sh / mh);
+        else if (scaleMode_ == ScaleMode::NoBorder) sx = sy = std::max(sw / mw, sh / mh);
+        else if (scaleMode_ == ScaleMode::ExactFit) sx = sw / mw, sy = sh / mh;
     }
     const double extraX = sw - mw * sx, extraY = sh - mh * sy;
-    const bool left = align_.find(u'L') != std::u16string::npos, right = align_.find(u'R') != std::u16string::npos;
-    const bool top = align_.find(u'T') != std::u16string::npos, bottom = align_.find(u'B') != std::u16string::npos;
+    const bool left = align_ & AlignLeft, right = align_ & AlignRight;
+    const bool top = align_ & AlignTop, bottom = align_ & AlignBottom;
     double ox = left ? 0 : right ? extraX : extraX / 2;
     double oy = top ? 0 : bottom ? extraY : extraY / 2;
     // Without scaling the stage is the surface: its origin sits where the alignment puts the movie.
-    if (scaleMode_ == u"noScale" && movieWidth_ <= 0) ox = 0;
-    if (scaleMode_ == u"noScale" && movieHeight_ <= 0) oy = 0;
+    if (scaleMode_ == ScaleMode::NoScale && movieWidth_ <= 0) ox = 0;
+    if (scaleMode_ == ScaleMode::NoScale && movieHeight_ <= 0) oy = 0;
     return {sx, 0, 0, sy, std::round(ox), std::round(oy)};
 }
 
+namespace {
+const std::u16string* const kScaleModeNames[] = {&StageScaleMode::EXACT_FIT, &StageScaleMode::NO_BORDER,
+                                                 &StageScaleMode::NO_SCALE, &StageScaleMode::SHOW_ALL};
+}  // namespace
+
+const std::u16string& Stage::scaleMode() const {
+    return *kScaleModeNames[static_cast<size_t>(scaleMode_)];
+}
+
 void Stage::setScaleMode(const std::u16string& v) {
-    for (const char16_t* mode : {u"exactFit", u"noBorder", u"noScale", u"showAll"})
-        if (equalsIgnoringAsciiCase(v, mode)) {
-            scaleMode_ = mode;
+    for (size_t i = 0; i < std::size(kScaleModeNames); ++i)
+        if (equalsIgnoringAsciiCase(v, *kScaleModeNames[i])) {
+            scaleMode_ = static_cast<ScaleMode>(i);
             return;
         }
     throw errors::notAcceptedValue(u"scaleMode");
+}
+
+const std::u16string& Stage::align() const {
+    static const std::u16string names[] = {u"", u"T", u"B", u"", u"L", u"TL", u"BL", u"", u"R", u"TR", u"BR"};
+    return names[align_];
 }
 
 void Stage::setAlign(const std::u16string& v) {
@@ -138,11 +156,7 @@ void Stage::setAlign(const std::u16string& v) {
         c = asciiLower(c);
         t |= c == u't', b |= c == u'b', l |= c == u'l', r |= c == u'r';
     }
-    align_.clear();
-    if (t) align_ += u'T';
-    else if (b) align_ += u'B';
-    if (l) align_ += u'L';
-    else if (r) align_ += u'R';
+    align_ = static_cast<uint8_t>((t ? AlignTop : b ? AlignBottom : 0) | (l ? AlignLeft : r ? AlignRight : 0));
 }
 
 void Stage::setQuality(const std::u16string& v) {
@@ -206,7 +220,8 @@ void Stage::stopDragging(const Sprite* sprite) {
     input_->stopDrag(sprite);
 }
 
-void Stage::forgetObjectsIn(const DisplayObject& object) {
+void Stage::forgetObjectsIn(DisplayObject& object) {
+    renderer_->forget(object);
     if (auto f = focus_.lock()) {
         for (const DisplayObject* o = f.get(); o; o = o->parent())
             if (o == &object) {

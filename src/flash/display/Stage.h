@@ -8,6 +8,11 @@
 #include "flash/core/Player.h"
 #include "flash/display/BitmapData.h"
 #include "flash/display/DisplayObjectContainer.h"
+#include "flash/display/StageConstants.h"
+
+namespace flash::render {
+class StageRenderer;
+}
 
 namespace flash::display {
 
@@ -35,7 +40,7 @@ public:
     void attachSurface(int32_t width, int32_t height);
     void detachSurface();
     const std::shared_ptr<BitmapData>& surface() const { return surface_; }
-    // Rasterises the stage into the surface now.
+    // Brings the surface up to date now, repainting only what changed since the last time.
     void renderNow();
     // The stage as it shows on the surface (its size, or the stage's when none is attached).
     std::shared_ptr<BitmapData> snapshot();
@@ -44,9 +49,10 @@ public:
     // From stage coordinates to surface pixels, as scale mode and alignment place the stage.
     geom::Affine stageToSurface() const;
 
-    const std::u16string& scaleMode() const { return scaleMode_; }
+    const std::u16string& scaleMode() const;
     void setScaleMode(const std::u16string& v);
-    const std::u16string& align() const { return align_; }
+    // "T", "B", "L", "R", "TL", ... or "" (centred).
+    const std::u16string& align() const;
     void setAlign(const std::u16string& v);
     // "LOW", "MEDIUM", "HIGH", "BEST", ...; set in any case.
     const std::u16string& quality() const { return quality_; }
@@ -74,8 +80,9 @@ public:
 
     void startDragging(const std::shared_ptr<Sprite>& sprite, bool lockCenter, std::optional<geom::Rect> bounds);
     void stopDragging(const Sprite* sprite);
-    // An object left the stage: focus, pointer and drag let go of it and everything inside it.
-    void forgetObjectsIn(const DisplayObject& object);
+    // An object left the stage: focus, pointer and drag let go of it and everything inside it, and
+    // the surface shows what was under it.
+    void forgetObjectsIn(DisplayObject& object);
 
     void advanceTimelines() override;
     void constructFrame() override;
@@ -89,8 +96,9 @@ private:
     int32_t movieWidth_ = 0, movieHeight_ = 0;
     int32_t surfaceWidth_ = 0, surfaceHeight_ = 0;
     std::shared_ptr<BitmapData> surface_;
-    std::u16string scaleMode_ = u"showAll";
-    std::u16string align_;
+    std::unique_ptr<render::StageRenderer> renderer_;
+    ScaleMode scaleMode_ = ScaleMode::ShowAll;
+    uint8_t align_ = 0;  // AlignEdge bits
     std::u16string quality_ = u"HIGH";
     std::u16string displayState_ = u"normal";
     uint32_t color_ = 0xFFFFFF;

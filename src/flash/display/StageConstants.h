@@ -1,5 +1,6 @@
 // The names the stage's settings take: scale modes, alignments, qualities and display states.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace flash::display {
@@ -10,6 +11,10 @@ struct StageScaleMode {
     inline static const std::u16string NO_SCALE = u"noScale";
     inline static const std::u16string SHOW_ALL = u"showAll";
 };
+
+// The stage keeps its scale mode and alignment as these values; the names are for code that works by name.
+enum class ScaleMode : uint8_t { ExactFit, NoBorder, NoScale, ShowAll };
+enum AlignEdge : uint8_t { AlignTop = 1, AlignBottom = 2, AlignLeft = 4, AlignRight = 8 };
 
 struct StageAlign {
     inline static const std::u16string TOP = u"T";

@@ -10,7 +10,9 @@ public:
 
     explicit ErrorEvent(std::u16string type, bool bubbles = false, bool cancelable = false, std::u16string text = u"",
                         int32_t id = 0)
-        : TextEvent(std::move(type), bubbles, cancelable, std::move(text)), errorID_(id) {}
+        : TextEvent(std::move(type), bubbles, cancelable, std::move(text)), errorID_(id) {
+        throwsUnheard_ = true;
+    }
     int32_t errorID() const { return errorID_; }
     std::shared_ptr<Event> clone() const override {
         return std::make_shared<ErrorEvent>(type(), bubbles(), cancelable(), text(), errorID_);

@@ -5,9 +5,6 @@
 
 namespace flash::events {
 
-Event::Event(std::u16string type, bool bubbles, bool cancelable)
-    : type_(std::move(type)), bubbles_(bubbles), cancelable_(cancelable) {}
-
 std::shared_ptr<Object> Event::targetObject() const {
     return target_ ? target_->weak_from_this().lock() : nullptr;
 }
@@ -18,12 +15,6 @@ std::shared_ptr<Object> Event::currentTargetObject() const {
 
 std::shared_ptr<Event> Event::clone() const {
     return std::make_shared<Event>(type_, bubbles_, cancelable_);
-}
-
-void Event::resetForDispatch() {
-    defaultPrevented_ = stopped_ = stoppedImmediately_ = false;
-    phase_ = EventPhase::None;
-    target_ = currentTarget_ = nullptr;
 }
 
 std::u16string Event::toString() const {

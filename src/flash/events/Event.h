@@ -40,7 +40,11 @@ public:
     inline static const std::u16string TAB_INDEX_CHANGE = u"tabIndexChange";
     inline static const std::u16string UNLOAD = u"unload";
 
-    explicit Event(std::u16string type, bool bubbles = false, bool cancelable = false);
+    // One copy of the type at most: events are made on every dispatch.
+    explicit Event(const std::u16string& type, bool bubbles = false, bool cancelable = false)
+        : type_(type), bubbles_(bubbles), cancelable_(cancelable) {}
+    explicit Event(std::u16string&& type, bool bubbles = false, bool cancelable = false)
+        : type_(std::move(type)), bubbles_(bubbles), cancelable_(cancelable) {}
 
     const std::u16string& type() const { return type_; }
     bool bubbles() const { return bubbles_; }
@@ -78,7 +82,16 @@ public:
 
 private:
     friend class EventDispatcher;
-    void resetForDispatch();
+    void resetForDispatch() {
+        defaultPrevented_ = stopped_ = stoppedImmediately_ = false;
+        phase_ = EventPhase::None;
+        target_ = currentTarget_ = nullptr;
+    }
+    void markDispatched(EventDispatcher* target) {
+        resetForDispatch();
+        dispatched_ = true;
+        target_ = target;
+    }
 
     std::u16string type_;
     bool bubbles_;
@@ -90,6 +103,12 @@ private:
     EventPhase phase_ = EventPhase::None;
     EventDispatcher* target_ = nullptr;
     EventDispatcher* currentTarget_ = nullptr;
+    // The dispatcher's number for the type, found on the first dispatch (0: not looked up yet).
+    uint32_t typeNumber_ = 0;
+
+protected:
+    // Error events that nobody listens for are thrown at dispatch.
+    bool throwsUnheard_ = false;
 };
 
 }  // namespace flash::events

@@ -61,7 +61,17 @@ public:
     // is cloned first. Exceptions from listeners reach the caller, as in the runtime. Returns
     // false when a listener prevented the default. An error event (but an uncaught-error event)
     // for which no listener is in the event flow is thrown instead, as a copy of its ErrorEvent.
-    bool dispatchEvent(Event& event);
+    bool dispatchEvent(Event& event) {
+        const uint64_t bit = typeBit(event.type());
+        EventDispatcher* const parent = eventParent();
+        // A lone target that does not listen for the type, the most common case, ends here.
+        if (!parent && !mayListen(bit)) {
+            if (event.throwsUnheard_) throwUnheard(event);
+            if (!event.dispatched_) event.markDispatched(this);
+            return true;
+        }
+        return parent ? dispatchThrough(event, bit, parent) : dispatchAtTarget(event, bit);
+    }
     bool dispatchEvent(const std::shared_ptr<Event>& event) { return dispatchEvent(*event); }
 
     bool hasEventListener(const std::u16string& type) const;
@@ -94,8 +104,10 @@ public:
 
 private:
     struct Entry;
+    struct ListenerList;
     struct ListenerSet;
     struct Lists;
+    class Pins;
 
     template <class C, class M>
     static Key memberKey(C* owner, M member) {
@@ -136,13 +148,32 @@ private:
     void add(const std::u16string& type, const Key& key, Handler fn, bool capture, int priority, bool weak,
              std::weak_ptr<void> life, Object* ownerObject);
     void remove(const std::u16string& type, const Key& key, bool capture);
-    void invoke(Event& event, bool capture);
+    bool dispatchAtTarget(Event& event, uint64_t bit);
+    [[noreturn]] void throwUnheard(const Event& event);
     // The owner of a listener of this dispatcher, or the dispatcher itself: whose movie gets an
     // error event that nobody listens for.
     Object* listenerOwner();
-    ListenerSet* find(const std::u16string& type, bool capture) const;
+    bool dispatchThrough(Event& event, uint64_t bit, EventDispatcher* parent);
+    void invoke(Event& event, uint64_t bit, bool capture);
+    ListenerSet* find(const std::u16string& type, uint64_t bit, bool capture) const;
+    ListenerSet* findByNumber(uint32_t type, bool capture) const;
+    bool listensTo(const std::u16string& type, uint64_t bit) const;
+    // One of 64 bits for each type, taken from its length and first and last units, for each
+    // phase's lists: most objects of a flow are passed over without looking at their lists.
+    static uint64_t typeBit(const std::u16string& type) {
+        const size_t n = type.size();
+        const uint64_t units = n == 0 ? 0 : uint64_t{type[0]} << 16 | uint64_t{type[n - 1]} << 32;
+        return uint64_t{1} << (((units | n) * 0x9E3779B97F4A7C15ULL) >> 58);
+    }
+    bool mayListen(uint64_t bit) const { return ((typeBits_[0] | typeBits_[1]) & bit) != 0; }
+    void recountBits();
+    void dropAll();
+    // A strong reference to this dispatcher when a shared_ptr owns it, for holding it through a dispatch.
+    std::shared_ptr<Object> pin();
 
     std::unique_ptr<Lists> lists_;
+    uint64_t typeBits_[2] = {0, 0};  // [capture]
+    bool owned_ = false;
 };
 
 }  // namespace flash::events

@@ -35,7 +35,9 @@ std::u16string describe(const std::exception_ptr& error) {
 }  // namespace
 
 UncaughtErrorEvent::UncaughtErrorEvent(std::u16string type, bool bubbles, bool cancelable, std::exception_ptr error)
-    : ErrorEvent(std::move(type), bubbles, cancelable, describe(error)), error_(std::move(error)) {}
+    : ErrorEvent(std::move(type), bubbles, cancelable, describe(error)), error_(std::move(error)) {
+    throwsUnheard_ = false;  // it is the end of that road
+}
 
 std::u16string UncaughtErrorEvent::errorText() const {
     return text();

@@ -1,5 +1,5 @@
-// Rasterises the display list with Cairo: transforms, colour transforms, alpha, masks, filters,
-// vector drawing, bitmaps and text, into a BitmapData's pixels.
+// Rasterises a whole display list or a bitmap into a BitmapData's pixels in one go: the stage redrawn
+// in full, an object's content for BitmapData.draw, a bitmap through a matrix.
 #pragma once
 #include "flash/display/BitmapData.h"
 #include "flash/geom/ColorTransform.h"

@@ -59,7 +59,7 @@ void TextPainter::paint(cairo_t* cr, const text::TextField& field, const geom::A
             const text::CharFormat* f = formats[static_cast<size_t>(k)];
             int32_t j = k;
             glyphs.clear();
-            const text::FontFace* face = text::faceOf(*f);
+            const text::FontFace* face = layout.charFace[static_cast<size_t>(k)];
             while (j < line.end && (formats[static_cast<size_t>(j)] == f || *formats[static_cast<size_t>(j)] == *f)) {
                 const char16_t c = s[static_cast<size_t>(j)];
                 if (face && c != u' ' && c != u'\t' && !isLowSurrogate(c)) {
@@ -87,7 +87,7 @@ void TextPainter::paint(cairo_t* cr, const text::TextField& field, const geom::A
         }
     }
     // The caret of a focused input field, at the character it stands before.
-    if (field.hasFocus() && field.type() == u"input" && !maskOnly && !layout.lines.empty()) {
+    if (field.hasFocus() && field.isInput() && !maskOnly && !layout.lines.empty()) {
         const int32_t caret = field.caretIndex();
         const int32_t line = caret < field.length() ? layout.lineOf(caret) : static_cast<int32_t>(layout.lines.size()) - 1;
         const text::LaidLine& l = layout.lines[static_cast<size_t>(std::max(0, line))];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace flash::render {
 namespace {
@@ -76,7 +77,7 @@ cairo_pattern_t* gradientPattern(const GradientStyle& s, const geom::ColorAdjust
     };
     auto ratio = [&](size_t i) { return std::clamp(std::isnan(s.ratios[i]) ? 0.0 : s.ratios[i], 0.0, 255.0) / 255; };
     for (size_t i = 0; i < n; ++i) {
-        if (s.interpolation == u"linearRGB" && i > 0) {
+        if (s.interpolation == display::GradientInterpolation::LinearRgb && i > 0) {
             // Cairo blends in sRGB: intermediate stops carry the blend in linear light.
             const uint32_t a = stop(i - 1), b = stop(i);
             const double r0 = ratio(i - 1), r1 = ratio(i);
@@ -94,28 +95,32 @@ cairo_pattern_t* gradientPattern(const GradientStyle& s, const geom::ColorAdjust
         }
         addStop(p, ratio(i), stop(i));
     }
-    cairo_pattern_set_extend(p, s.spreadMethod == u"reflect"  ? CAIRO_EXTEND_REFLECT
-                                : s.spreadMethod == u"repeat" ? CAIRO_EXTEND_REPEAT
-                                                              : CAIRO_EXTEND_PAD);
+    cairo_pattern_set_extend(p, s.spread == display::GradientSpread::Reflect  ? CAIRO_EXTEND_REFLECT
+                                : s.spread == display::GradientSpread::Repeat ? CAIRO_EXTEND_REPEAT
+                                                                              : CAIRO_EXTEND_PAD);
     geom::Affine inverse = s.matrix.inverted();
     const cairo_matrix_t pm = cairoMatrix(inverse);
     cairo_pattern_set_matrix(p, &pm);
     return p;
 }
 
-void strokeWith(cairo_t* cr, const LineStyle& s, const geom::Affine& m) {
-    double width = s.thickness;
-    // A hairline (0) and lines that do not scale stay about a pixel wide whatever the transform.
+// The line's width in its own space: a hairline (0) and lines that do not scale stay about a pixel
+// wide whatever the transform.
+double lineWidth(const LineStyle& s, const geom::Affine& m) {
     const double scale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
-    if (width <= 0) width = scale > 0 ? 1 / scale : 1;
-    else if (s.scaleMode == u"none" && scale > 0) width = s.thickness / scale;
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, s.caps == u"none" ? CAIRO_LINE_CAP_BUTT
-                           : s.caps == u"square" ? CAIRO_LINE_CAP_SQUARE
-                                                 : CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, s.joints == u"miter" ? CAIRO_LINE_JOIN_MITER
-                            : s.joints == u"bevel" ? CAIRO_LINE_JOIN_BEVEL
-                                                   : CAIRO_LINE_JOIN_ROUND);
+    if (s.thickness <= 0) return scale > 0 ? 1 / scale : 1;
+    if (s.scaleMode == display::LineScale::None && scale > 0) return s.thickness / scale;
+    return s.thickness;
+}
+
+void strokeWith(cairo_t* cr, const LineStyle& s, const geom::Affine& m) {
+    cairo_set_line_width(cr, lineWidth(s, m));
+    cairo_set_line_cap(cr, s.caps == display::LineCap::None     ? CAIRO_LINE_CAP_BUTT
+                           : s.caps == display::LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                                : CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, s.joints == display::LineJoint::Miter   ? CAIRO_LINE_JOIN_MITER
+                            : s.joints == display::LineJoint::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                                    : CAIRO_LINE_JOIN_ROUND);
     cairo_set_miter_limit(cr, s.miterLimit);
 }
 
@@ -175,6 +180,23 @@ void VectorPainter::paint(cairo_t* cr, const display::Graphics& g, const geom::A
         }
     }
     cairo_restore(cr);
+}
+
+geom::Rect VectorPainter::deviceBounds(const display::Graphics& g, const geom::Affine& m) {
+    // No direction stretches more than the matrix's Frobenius norm.
+    const double stretch = std::sqrt(m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d);
+    double reach = 0;
+    for (const FillGroup& group : g.groups())
+        for (const auto& stroke : group.strokes) {
+            if (stroke.ops.size() < 2) continue;
+            const LineStyle& s = stroke.style;
+            double spike = 1;
+            if (s.joints == display::LineJoint::Miter) spike = std::max(spike, s.miterLimit);
+            if (s.caps == display::LineCap::Square) spike = std::max(spike, std::numbers::sqrt2);
+            reach = std::max(reach, lineWidth(s, m) / 2 * stretch * spike);
+        }
+    const geom::Rect box = m.mapRect(g.bounds(false));
+    return {box.x - reach, box.y - reach, box.width + 2 * reach, box.height + 2 * reach};
 }
 
 bool VectorPainter::hits(const display::Graphics& g, double x, double y) {

@@ -14,6 +14,9 @@ public:
     static void paint(cairo_t* cr, const display::Graphics& g, const geom::Affine& m, const geom::ColorAdjust& color,
                       bool maskOnly);
     static bool hits(const display::Graphics& g, double x, double y);
+    // A device-space box that holds everything paint() draws through m: the paths' box with the
+    // reach of the widest line (its miters and square caps included).
+    static geom::Rect deviceBounds(const display::Graphics& g, const geom::Affine& m);
 };
 
 // The Cairo matrix of an affine transform.

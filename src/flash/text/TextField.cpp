@@ -82,6 +82,7 @@ size_t TextField::formatIndex(const CharFormat& f) {
     formatTable_.push_back(f);
     formatLookup_.emplace(h, static_cast<uint32_t>(formatTable_.size() - 1));
     layoutValid_ = false;
+    redraw();
     return formatTable_.size() - 1;
 }
 
@@ -100,8 +101,14 @@ const TextLayout& TextField::layout() const {
     return layout_;
 }
 
+void TextField::moveCaret(int32_t at) {
+    caret_ = selBegin_ = selEnd_ = at;
+    redraw();
+}
+
 void TextField::changed() {
     layoutValid_ = false;
+    redraw();
     const int32_t n = length();
     caret_ = std::clamp(caret_, 0, n);
     selBegin_ = std::clamp(selBegin_, 0, n);
@@ -160,7 +167,7 @@ void TextField::replaceText(int32_t beginIndex, int32_t endIndex, const std::u16
 void TextField::replaceSelectedText(const std::u16string& value) {
     const int32_t b = selectionBeginIndex();
     replaceRange(b, selectionEndIndex(), value, defaultFormat_);
-    caret_ = selBegin_ = selEnd_ = std::min(length(), b + static_cast<int32_t>(normalizedBreaks(value).size()));
+    moveCaret(std::min(length(), b + static_cast<int32_t>(normalizedBreaks(value).size())));
 }
 
 std::shared_ptr<TextFormat> TextField::defaultTextFormat() const {
@@ -171,6 +178,7 @@ void TextField::setDefaultTextFormat(const std::shared_ptr<TextFormat>& format) 
     if (!format) throw errors::nullParameter(u"format");
     format->applyTo(defaultFormat_);
     layoutValid_ = false;
+    redraw();
 }
 
 void TextField::setTextFormat(const std::shared_ptr<TextFormat>& format, int32_t beginIndex, int32_t endIndex) {
@@ -220,6 +228,7 @@ void TextField::setTextColor(uint32_t rgb) {
     defaultFormat_.color = rgb & 0xFFFFFF;
     if (!text_.empty()) setTextFormat(f);
     layoutValid_ = false;
+    redraw();
 }
 
 void TextField::setAutoSize(const std::u16string& mode) {
@@ -234,9 +243,40 @@ void TextField::setWordWrap(bool v) {
     changed();
 }
 
+const std::u16string& TextField::type() const {
+    static const std::u16string dynamic = u"dynamic", input = u"input";
+    return input_ ? input : dynamic;
+}
+
 void TextField::setType(const std::u16string& v) {
     if (v != u"dynamic" && v != u"input") throw errors::notAcceptedValue(u"type");
-    type_ = v;
+    if (input_ != (v == u"input")) redraw();
+    input_ = v == u"input";
+}
+
+void TextField::setBackground(bool v) {
+    if (v != background_) redraw();
+    background_ = v;
+}
+
+void TextField::setBackgroundColor(uint32_t v) {
+    if ((v & 0xFFFFFF) != backgroundColor_) redraw();
+    backgroundColor_ = v & 0xFFFFFF;
+}
+
+void TextField::setBorder(bool v) {
+    if (v != border_) redraw();
+    border_ = v;
+}
+
+void TextField::setBorderColor(uint32_t v) {
+    if ((v & 0xFFFFFF) != borderColor_) redraw();
+    borderColor_ = v & 0xFFFFFF;
+}
+
+void TextField::focusChanged(bool focused) {
+    if (focused != focused_) redraw();
+    focused_ = focused;
 }
 
 void TextField::setRestrict(const Value& v) {
@@ -342,6 +382,7 @@ void TextField::setSelection(int32_t beginIndex, int32_t endIndex) {
     selBegin_ = std::clamp(beginIndex, 0, n);
     selEnd_ = std::clamp(endIndex, 0, n);
     caret_ = selEnd_;
+    redraw();
 }
 
 geom::Rect TextField::contentBounds(bool) const {
@@ -366,20 +407,20 @@ void TextField::typeText(const std::u16string& typed) {
     if (!dispatchEvent(input)) return;
     const int32_t b = selectionBeginIndex();
     replaceRange(b, selectionEndIndex(), accepted, defaultFormat_);
-    caret_ = selBegin_ = selEnd_ = b + static_cast<int32_t>(accepted.size());
+    moveCaret(b + static_cast<int32_t>(accepted.size()));
     events::Event change(events::Event::CHANGE, true);
     dispatchEvent(change);
 }
 
 void TextField::keyDownDefault(uint32_t keyCode, uint32_t charCode, bool, bool ctrl) {
-    if (type_ != u"input") return;
+    if (!input_) return;
     const int32_t n = length();
     const int32_t b = selectionBeginIndex(), e = selectionEndIndex();
     auto erase = [&](int32_t from, int32_t to) {
         if (from >= to) return;
         auto keep = sharedAs<TextField>();
         replaceRange(from, to, u"", defaultFormat_);
-        caret_ = selBegin_ = selEnd_ = from;
+        moveCaret(from);
         events::Event change(events::Event::CHANGE, true);
         dispatchEvent(change);
     };
@@ -393,16 +434,16 @@ void TextField::keyDownDefault(uint32_t keyCode, uint32_t charCode, bool, bool c
             else erase(caret_, std::min(n, caret_ + 1));
             return;
         case 37:
-            caret_ = selBegin_ = selEnd_ = std::max(0, (b != e ? b : caret_) - (b != e ? 0 : 1));
+            moveCaret(std::max(0, (b != e ? b : caret_) - (b != e ? 0 : 1)));
             return;
         case 39:
-            caret_ = selBegin_ = selEnd_ = std::min(n, (b != e ? e : caret_) + (b != e ? 0 : 1));
+            moveCaret(std::min(n, (b != e ? e : caret_) + (b != e ? 0 : 1)));
             return;
         case 36:
-            caret_ = selBegin_ = selEnd_ = 0;
+            moveCaret(0);
             return;
         case 35:
-            caret_ = selBegin_ = selEnd_ = n;
+            moveCaret(n);
             return;
         case 13:
             if (multiline_) typeText(u"\r");
@@ -415,8 +456,8 @@ void TextField::keyDownDefault(uint32_t keyCode, uint32_t charCode, bool, bool c
 }
 
 void TextField::mouseDownDefault(double lx, double ly) {
-    if (!selectable_ && type_ != u"input") return;
-    caret_ = selBegin_ = selEnd_ = layout().caretAt(lx, ly, length());
+    if (!selectable_ && !input_) return;
+    moveCaret(layout().caretAt(lx, ly, length()));
 }
 
 namespace {

@@ -42,8 +42,10 @@ public:
     void setWordWrap(bool v);
     bool multiline() const { return multiline_; }
     void setMultiline(bool v) { multiline_ = v; }
-    const std::u16string& type() const { return type_; }
+    // "dynamic" or "input".
+    const std::u16string& type() const;
     void setType(const std::u16string& v);
+    bool isInput() const { return input_; }
     bool selectable() const { return selectable_; }
     void setSelectable(bool v) { selectable_ = v; }
     // Characters that typing may enter: ranges like "a-z", "^" excludes what follows, "\\" escapes;
@@ -53,13 +55,13 @@ public:
     int32_t maxChars() const { return maxChars_; }
     void setMaxChars(int32_t v) { maxChars_ = std::max(0, v); }
     bool background() const { return background_; }
-    void setBackground(bool v) { background_ = v; }
+    void setBackground(bool v);
     uint32_t backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(uint32_t v) { backgroundColor_ = v & 0xFFFFFF; }
+    void setBackgroundColor(uint32_t v);
     bool border() const { return border_; }
-    void setBorder(bool v) { border_ = v; }
+    void setBorder(bool v);
     uint32_t borderColor() const { return borderColor_; }
-    void setBorderColor(uint32_t v) { borderColor_ = v & 0xFFFFFF; }
+    void setBorderColor(uint32_t v);
     bool embedFonts() const { return embedFonts_; }
     void setEmbedFonts(bool v) { embedFonts_ = v; }
 
@@ -91,15 +93,19 @@ public:
 
     geom::Rect contentBounds(bool withStrokes) const override;
     bool contentHits(double localX, double localY) const override;
-    bool tabEnabled() const override { return InteractiveObject::tabEnabled() || type_ == u"input"; }
+    bool tabEnabled() const override { return InteractiveObject::tabEnabled() || input_; }
 
     void keyDownDefault(uint32_t keyCode, uint32_t charCode, bool shift, bool ctrl) override;
     void mouseDownDefault(double localX, double localY) override;
-    void focusChanged(bool focused) override { focused_ = focused; }
+    void focusChanged(bool focused) override;
 
 private:
     void replaceRange(int32_t begin, int32_t end, const std::u16string& text, const CharFormat& format);
     void changed();
+    // The drawing changed (text, box, colours, caret).
+    void redraw() { renderChanged(render::RenderRecord::Content); }
+    // A caret with no selection.
+    void moveCaret(int32_t at);
     void typeText(const std::u16string& typed);
     bool allowed(char16_t c) const;
     size_t formatIndex(const CharFormat& f);
@@ -111,7 +117,7 @@ private:
     size_t compactAt_ = 64;
     CharFormat defaultFormat_;
     std::u16string autoSize_ = u"none";
-    std::u16string type_ = u"dynamic";
+    bool input_ = false;
     bool wordWrap_ = false;
     bool multiline_ = false;
     bool selectable_ = true;

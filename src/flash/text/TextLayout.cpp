@@ -12,11 +12,32 @@ struct Metrics {
     double ascent = 0, descent = 0;
 };
 
-Metrics metricsOf(const CharFormat& f) {
-    const FontFace* face = faceOf(f);
+Metrics metricsOf(const CharFormat& f, const FontFace* face) {
     if (!face) return {f.size * 0.9, f.size * 0.25};
     return {face->ascent(f.size), face->descent(f.size)};
 }
+
+// Faces by format: a text has few formats, each resolved by name once.
+class FaceMemo {
+public:
+    const FontFace* of(const CharFormat& f) {
+        if (&f == last_) return lastFace_;
+        for (const auto& [format, face] : known_)
+            if (format == &f) return remember(f, face);
+        const FontFace* face = faceOf(f);
+        known_.emplace_back(&f, face);
+        return remember(f, face);
+    }
+
+private:
+    const FontFace* remember(const CharFormat& f, const FontFace* face) {
+        last_ = &f, lastFace_ = face;
+        return face;
+    }
+    std::vector<std::pair<const CharFormat*, const FontFace*>> known_;
+    const CharFormat* last_ = nullptr;
+    const FontFace* lastFace_ = nullptr;
+};
 
 }  // namespace
 
@@ -30,6 +51,8 @@ TextLayout TextLayout::build(const std::u16string& text, const std::vector<const
     const auto n = static_cast<int32_t>(text.size());
     out.charX.assign(text.size(), 0);
     out.charWidth.assign(text.size(), 0);
+    out.charFace.assign(text.size(), nullptr);
+    FaceMemo faces;
     auto formatAt = [&](int32_t i) -> const CharFormat& {
         if (i >= 0 && i < n && formats[static_cast<size_t>(i)]) return *formats[static_cast<size_t>(i)];
         if (n > 0 && formats[static_cast<size_t>(n - 1)]) return *formats[static_cast<size_t>(n - 1)];
@@ -39,9 +62,10 @@ TextLayout TextLayout::build(const std::u16string& text, const std::vector<const
     // Advances first: every character's width in its own font.
     for (int32_t i = 0; i < n; ++i) {
         const char16_t c = text[static_cast<size_t>(i)];
-        if (c == u'\r' || isLowSurrogate(c)) continue;
         const CharFormat& f = formatAt(i);
-        const FontFace* face = faceOf(f);
+        const FontFace* face = faces.of(f);
+        out.charFace[static_cast<size_t>(i)] = face;
+        if (c == u'\r' || isLowSurrogate(c)) continue;
         const char32_t cp = codePointAt(text, static_cast<size_t>(i));
         double adv = 0;
         if (face) adv = c == u'\t' ? face->glyph(u' ', f.size).second * 4 : face->glyph(cp, f.size).second;
@@ -86,11 +110,13 @@ TextLayout TextLayout::build(const std::u16string& text, const std::vector<const
             Metrics m;
             if (i > lineStart) {
                 for (int32_t k = lineStart; k < i; ++k) {
-                    const Metrics km = metricsOf(formatAt(k));
+                    const CharFormat& kf = formatAt(k);
+                    const Metrics km = metricsOf(kf, faces.of(kf));
                     m.ascent = std::max(m.ascent, km.ascent), m.descent = std::max(m.descent, km.descent);
                 }
             } else {
-                m = metricsOf(n == 0 ? emptyFormat : formatAt(lineStart < n ? lineStart : n - 1));
+                const CharFormat& lf = n == 0 ? emptyFormat : formatAt(lineStart < n ? lineStart : n - 1);
+                m = metricsOf(lf, faces.of(lf));
             }
             line.ascent = m.ascent, line.descent = m.descent, line.leading = pf.leading;
             double offset = 0;

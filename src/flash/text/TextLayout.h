@@ -25,6 +25,7 @@ struct TextLayout {
     std::vector<LaidLine> lines;
     std::vector<double> charX;      // left edge of each character, field coordinates
     std::vector<double> charWidth;  // advance of each character
+    std::vector<const FontFace*> charFace;  // the font of each character, resolved once per format
     double textWidth = 0;
     double textHeight = 0;
 

@@ -28,6 +28,18 @@ void lineageB(LoaderProfile& p) {
     p.storeTracesChanges = true;
 }
 
+// Lineage B's queue and object loaders: plain addresses with "rnd", the store keeps what has an
+// md5, display loads share one domain, and a module is unloaded once its classes are defined.
+void queueLineageB(LoaderProfile& p) {
+    p.queueLoadHasSceneFlag = false;
+    p.queueVersionsAddresses = false;
+    p.queueMarksSelfSizedTemplate = false;
+    p.queueKeepsByNoStoreRule = false;
+    p.displayLoadsShareOneDomain = true;
+    p.displayWrapsOlderMovies = false;
+    p.moduleDisposeUnloads = true;
+}
+
 }  // namespace
 
 LoaderProfile LoaderProfile::of(EditionId id) {
@@ -50,6 +62,16 @@ LoaderProfile LoaderProfile::of(EditionId id) {
         case EditionId::EnglishB2:
             lineageB(p);
             p.settingsHaveSteam = true;
+            break;
+    }
+    // The queue and the object loaders.
+    switch (id) {
+        case EditionId::PortugueseB:
+        case EditionId::EnglishB:
+        case EditionId::EnglishB2:
+            queueLineageB(p);
+            break;
+        default:
             break;
     }
     return p;

@@ -42,6 +42,16 @@ struct LoaderProfile {
     bool storeTracesChanges = false;      // debug lines for removed entries, saved and queued files
     bool storeHasCheckOpenShared = false; // checkOpen_shared and its text operations
 
+    // LoaderManagerII and the object loaders.
+    bool queueLoadHasSceneFlag = true;        // load's eleventh parameter canClearWhenSetScene; an empty url is dropped
+    bool queueVersionsAddresses = true;       // versioned addresses, verFiles, VER_FLAG, getMd5PathByUrl; else "rnd"
+    bool queueMarksSelfSizedTemplate = true;  // the template file's requests carry oneselfSize
+    bool queueKeepsByNoStoreRule = true;      // stores all but text kinds, version tables, the pack, maps, titles;
+                                              // else exactly what has an md5
+    bool displayLoadsShareOneDomain = false;  // one hidden context, tempContext, for every display load
+    bool displayWrapsOlderMovies = true;      // an older-format movie comes inside a clip that holds its loader
+    bool moduleDisposeUnloads = false;        // a module loader's dispose unloads and stops its movie
+
     // The profile of one edition; the differences are set in LoaderProfile.cpp.
     static LoaderProfile of(EditionId id);
 };

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "flash/core/Player.h"
+#include "flash/display/Bitmap.h"
 #include "flash/display/Sprite.h"
 #include "flash/display/Stage.h"
 #include "flash/events/FocusEvent.h"
 #include "flash/events/FullScreenEvent.h"
+#include "flash/text/TextField.h"
 
 using namespace flash;
 using namespace flash::display;
@@ -88,4 +90,36 @@ TEST(Stage, FocusMovesWithEventsAndLeavesObjectsThatLeaveTheStage) {
     EXPECT_EQ(log, (std::vector<std::string>{"a in", "a out", "b in"}));
     stage->removeChild(b);
     EXPECT_EQ(stage->focus(), nullptr);
+}
+
+TEST(Stage, SettingsSetByNameReadBackByTheirRuntimeNames) {
+    Player player;
+    auto stage = Stage::current();
+    struct Case {
+        std::u16string set, read;
+    };
+    for (const auto& c : std::vector<Case>{{u"", u""}, {u"t", u"T"}, {u"B", u"B"}, {u"l", u"L"}, {u"R", u"R"},
+                                           {u"tl", u"TL"}, {u"LT", u"TL"}, {u"rt", u"TR"}, {u"bl", u"BL"},
+                                           {u"br", u"BR"}, {u"TB", u"T"}, {u"xyz", u""}}) {
+        stage->setProperty(u"align", Value(c.set));
+        EXPECT_EQ(stage->getProperty(u"align").toString(), c.read) << std::string(c.set.begin(), c.set.end());
+    }
+    for (const char16_t* mode : {u"exactFit", u"noBorder", u"noScale", u"showAll"}) {
+        std::u16string shouted(mode);
+        for (auto& ch : shouted) ch = ch >= u'a' && ch <= u'z' ? char16_t(ch - 32) : ch;
+        stage->setProperty(u"scaleMode", Value(shouted));
+        EXPECT_EQ(stage->getProperty(u"scaleMode").toString(), mode);
+    }
+    auto bitmap = create<Bitmap>();
+    for (const char16_t* snap : {u"never", u"always", u"auto"}) {
+        bitmap->setProperty(u"pixelSnapping", Value(std::u16string(snap)));
+        EXPECT_EQ(bitmap->getProperty(u"pixelSnapping").toString(), snap);
+    }
+    EXPECT_THROW(bitmap->setPixelSnapping(u"sometimes"), ArgumentError);
+    auto field = create<text::TextField>();
+    EXPECT_EQ(field->getProperty(u"type").toString(), u"dynamic");
+    field->setProperty(u"type", Value(std::u16string(u"input")));
+    EXPECT_EQ(field->type(), u"input");
+    EXPECT_TRUE(field->tabEnabled());
+    EXPECT_THROW(field->setType(u"password"), ArgumentError);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "flash/core/Player.h"
@@ -157,6 +158,134 @@ TEST(EventDispatcher, LongParentChainsGoThroughEveryPhaseInOrder) {
     Event e(u"b", true);
     chain.back()->dispatchEvent(e);
     EXPECT_EQ(r.log, expected);
+}
+
+TEST(EventDispatcher, ListenersAddedToALaterNodeDuringTheDispatchRunInItsPhase) {
+    auto root = std::make_shared<Node>("root");
+    auto leaf = std::make_shared<Node>("leaf", root.get());
+    Recorder r;
+    // Only the target listens when the dispatch starts.
+    leaf->addEventListener(u"b", [&](Event&) { root->addEventListener(u"b", &r, &Recorder::onEvent); });
+    Event e(u"b", true);
+    leaf->dispatchEvent(e);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"root:3"}));
+}
+
+TEST(EventDispatcher, ListenersOfADeadDispatcherNoLongerCountForTheirType) {
+    auto root = std::make_shared<Node>("root");
+    auto leaf = std::make_shared<Node>("leaf", root.get());
+    int hits = 0;
+    {
+        auto other = std::make_shared<EventDispatcher>();
+        other->addEventListener(u"gone", [&](Event&) { ++hits; });
+    }
+    Event quiet(u"gone", true);
+    EXPECT_TRUE(leaf->dispatchEvent(quiet));
+    EXPECT_EQ(quiet.target(), leaf.get());
+    root->addEventListener(u"gone", [&](Event&) { ++hits; });
+    Event heard(u"gone", true);
+    leaf->dispatchEvent(heard);
+    EXPECT_EQ(hits, 1);
+    root->removeAllEventListeners();
+    EXPECT_FALSE(root->hasEventListener(u"gone"));
+    EXPECT_FALSE(leaf->willTrigger(u"gone"));
+}
+
+TEST(EventDispatcher, TypesThatShareALookUpBitStayApart) {
+    // Same length, first and last unit: the same bit of the quick filter.
+    auto d = std::make_shared<EventDispatcher>();
+    std::vector<std::string> heard;
+    d->addEventListener(u"axc", [&](Event&) { heard.push_back("axc"); });
+    Event other(u"ayc");
+    d->dispatchEvent(other);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_FALSE(d->hasEventListener(u"ayc"));
+    // Many types, so that the table of types grows.
+    for (int i = 0; i < 200; ++i) d->addEventListener(u"t" + std::u16string(1, char16_t(u'A' + i)), [&, i](Event&) {
+        heard.push_back(std::to_string(i));
+    });
+    Event last(u"t" + std::u16string(1, char16_t(u'A' + 199)));
+    d->dispatchEvent(last);
+    Event first(u"axc");
+    d->dispatchEvent(first);
+    EXPECT_EQ(heard, (std::vector<std::string>{"199", "axc"}));
+}
+
+TEST(EventDispatcher, LongListsKeepOrderIdentityAndSnapshots) {
+    auto d = std::make_shared<EventDispatcher>();
+    struct Owner : flash::Object {
+        std::vector<int>* calls;
+        int id = 0;
+        void on(Event&) { calls->push_back(id); }
+    };
+    std::vector<int> calls;
+    std::vector<std::shared_ptr<Owner>> owners;
+    auto owner = [&](int id) {
+        owners.push_back(std::make_shared<Owner>());
+        owners.back()->calls = &calls;
+        owners.back()->id = id;
+        return owners.back().get();
+    };
+    // Priorities rising and falling, more listeners than a list keeps without an index.
+    for (int i = 0; i < 40; ++i) d->addEventListener(u"x", owner(i), &Owner::on, false, i % 3);
+    for (int i = 0; i < 40; ++i) d->addEventListener(u"x", owners[i].get(), &Owner::on, false, 7);  // ignored
+    d->removeEventListener(u"x", owners[4].get(), &Owner::on);
+    d->addEventListener(u"x", owners[4].get(), &Owner::on, false, 1);  // back in, last of its priority
+    owners[10].reset();                                                // a dead owner is skipped
+    Event e(u"x");
+    d->dispatchEvent(e);
+    std::vector<int> expected;
+    for (int i = 0; i < 40; ++i)
+        if (i % 3 == 2) expected.push_back(i);
+    for (int i = 0; i < 40; ++i)
+        if (i % 3 == 1 && i != 4 && i != 10) expected.push_back(i);
+    expected.push_back(4);
+    for (int i = 0; i < 40; ++i)
+        if (i % 3 == 0) expected.push_back(i);
+    EXPECT_EQ(calls, expected);
+
+    // Changes made during a dispatch show in the next one only.
+    Owner* late = owner(40);
+    d->addEventListener(u"x", [&](Event&) {
+        d->removeEventListener(u"x", owners[0].get(), &Owner::on);
+        d->addEventListener(u"x", late, &Owner::on, false, 9);
+    }, false, 99);
+    calls.clear();
+    Event during(u"x");
+    d->dispatchEvent(during);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), 0), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), 40), 0);
+    calls.clear();
+    Event after(u"x");
+    d->dispatchEvent(after);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), 0), 0);
+    EXPECT_EQ(calls.front(), 40);
+}
+
+TEST(EventDispatcher, TheFlowStaysAliveWhenAListenerDropsIt) {
+    auto root = std::make_shared<Node>("root");
+    auto leaf = std::make_shared<Node>("leaf", root.get());
+    Recorder r;
+    std::weak_ptr<Node> rootAlive = root, leafAlive = leaf;
+    leaf->addEventListener(u"b", [&](Event&) {
+        leaf.reset();
+        root.reset();
+    });
+    rootAlive.lock()->addEventListener(u"b", &r, &Recorder::onEvent);
+    Event e(u"b", true);
+    leaf->dispatchEvent(e);  // the listener drops the only references to both
+    EXPECT_EQ(r.log, (std::vector<std::string>{"root:3"}));
+    EXPECT_TRUE(rootAlive.expired());
+    EXPECT_TRUE(leafAlive.expired());
+}
+
+TEST(EventDispatcher, ADispatcherNoSharedPointerOwnsStillDispatches) {
+    EventDispatcher d;
+    int hits = 0;
+    d.addEventListener(u"x", [&](Event&) { ++hits; });
+    Event e(u"x");
+    EXPECT_TRUE(d.dispatchEvent(e));
+    EXPECT_EQ(hits, 1);
 }
 
 TEST(EventDispatcher, AnErrorEventThatNobodyHearsIsThrownAsItsErrorEvent) {

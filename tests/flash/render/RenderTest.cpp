@@ -17,6 +17,7 @@
 #include "flash/render/PngCodec.h"
 #include "flash/text/TextField.h"
 #include "support/TestPaths.h"
+#include "support/TestStage.h"
 
 using namespace flash;
 using namespace flash::display;
@@ -30,14 +31,6 @@ std::shared_ptr<Shape> rectShape(double x, double y, double w, double h, uint32_
     return s;
 }
 
-std::shared_ptr<Stage> stageOf(int w, int h) {
-    auto stage = Stage::current();
-    stage->setScaleMode(u"noScale");
-    stage->setAlign(u"TL");
-    stage->attachSurface(w, h);
-    return stage;
-}
-
 int channelDistance(uint32_t a, uint32_t b) {
     int worst = 0;
     for (int shift = 0; shift < 32; shift += 8)
@@ -49,7 +42,7 @@ int channelDistance(uint32_t a, uint32_t b) {
 
 TEST(Render, SceneMatchesTheExpectedImagePixelByPixel) {
     Player player(Player::Clock::Virtual, 10);
-    auto stage = stageOf(12, 8);
+    auto stage = testsupport::stageWithSurface(12, 8);
     stage->addChild(rectShape(1, 1, 4, 3, 0xFF0000));
     auto half = create<Sprite>();
     half->addChild(rectShape(3, 2, 4, 3, 0x0000FF));
@@ -98,7 +91,7 @@ TEST(Render, SceneMatchesTheExpectedImagePixelByPixel) {
 
 TEST(Render, GradientsFollowTheirBoxSpreadAndInterpolation) {
     Player player;
-    auto stage = stageOf(300, 30);
+    auto stage = testsupport::stageWithSurface(300, 30);
     auto bar = [&](double y, const std::u16string& spread, const std::u16string& interpolation) {
         auto s = create<Shape>();
         geom::Matrix box;
@@ -141,7 +134,7 @@ TEST(Render, ScaleModesPlaceTheStageOnTheSurface) {
 
 TEST(Render, FiltersAndTextShow) {
     Player player;
-    auto stage = stageOf(60, 40);
+    auto stage = testsupport::stageWithSurface(60, 40);
     auto glowing = rectShape(10, 10, 10, 10, 0xFF0000);
     glowing->setFilters({create<filters::GlowFilter>(0x0000FF, 1, 6, 6, 2, 1)});
     stage->addChild(glowing);
@@ -171,7 +164,7 @@ TEST(Render, FiltersAndTextShow) {
 
 TEST(Render, ScreenshotsArePngFilesThatReadBackAlike) {
     Player player;
-    auto stage = stageOf(16, 16);
+    auto stage = testsupport::stageWithSurface(16, 16);
     stage->addChild(rectShape(2, 2, 8, 8, 0x3366CC));
     auto path = testsupport::outputDir("render") / "scene.png";
     stage->screenshot(path.string());

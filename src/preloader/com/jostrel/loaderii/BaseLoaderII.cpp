@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "com/jostrel/loader/LoaderManagerII.h"
+#include "com/jostrel/loader/QueueCallback.h"
 #include "com/jostrel/loaderii/CacheKeys.h"
 #include "com/jostrel/loaderii/HostHooks.h"
 #include "com/jostrel/loaderii/LoaderEventII.h"
@@ -255,7 +256,7 @@ void BaseLoaderII::fail() {
     HostHooks::report(*this, u"__loadFail", {Value(_currentLoadPath), Value(_lastStatus)});
     if (noted) {
         loader::LoaderManagerII::instance()->markFailed(noted->url());
-        if (const auto errorFun = noted->errorFun) errorFun->call(std::vector<Value>{Value(noted), Value(flash::null)});
+        loader::QueueCallback::call(noted->errorFun, {Value(noted), Value(flash::null)});
     }
     // Busy until the error callback returned: a request it starts never lands on this fetcher first.
     _isLoading = false;

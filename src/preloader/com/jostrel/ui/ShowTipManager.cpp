@@ -7,6 +7,9 @@
 
 #include "com/jostrel/instance/IManualSize.h"
 #include "com/jostrel/loader/DisplayLoader.h"
+#include "com/jostrel/loader/LoaderManagerII.h"
+#include "com/jostrel/loader/data/LoaderInfo.h"
+#include "com/jostrel/loader/data/LoaderPriority.h"
 #include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/ComponentFactory.h"
 #include "com/jostrel/ui/ComponentSetting.h"
@@ -20,7 +23,6 @@
 #include "com/jostrel/ui/tip/ITip.h"
 #include "com/jostrel/ui/tip/ITransformableTip.h"
 #include "com/jostrel/ui/vo/DirectionPos.h"
-#include "com/jostrel/utils/ClassUtils.h"
 #include "com/jostrel/utils/DisplayUtils.h"
 #include "edition/AbsentMember.h"
 #include "edition/ResetRegistry.h"
@@ -71,12 +73,6 @@ std::u16string tipStyleOf(flash::Object& target) {
 // Toward zero, within the 32-bit range.
 int32_t truncated(double v) {
     return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
-
-// The class of that name in the class lookup's domain, or none while it is not registered.
-std::shared_ptr<flash::ClassInfo> registered(std::u16string_view name) {
-    auto domain = utils::ClassUtils::uiSourceDomain();
-    return domain ? domain->findDefinition(name) : nullptr;
 }
 
 }  // namespace
@@ -372,25 +368,21 @@ void ShowTipManager::startLoader() {
     requestResources();
 }
 
-// The download queue is reached by name: until the class that the lookup finds can load, the
-// request goes without.
+// Both arrive as code modules: their classes are then found by name, and a later showing of the
+// style that failed builds its view.
 void ShowTipManager::requestResources() {
-    auto queueClass = registered(LOADER_MANAGER_CLASS);
-    if (!queueClass || !queueClass->findMethod(u"load")) return;
-    auto queue = queueClass->getProperty(u"instance").toObject();
-    if (!queue) return;
-    const Value urls[] = {Value(ComponentSetting::getProjectSourcePath(u"16.png")),
-                          Value(ComponentSetting::getUISourcePath(u"tips"))};
+    const std::u16string urls[] = {ComponentSetting::getProjectSourcePath(u"16.png"),
+                                   ComponentSetting::getUISourcePath(u"tips")};
     std::weak_ptr<void> alive = lifeToken();
-    for (const Value& url : urls) {
+    for (const std::u16string& url : urls) {
         auto complete = flash::makeFunction(
             [this, alive](std::span<const Value>) -> Value {
                 if (!alive.expired()) ++completions_;
                 return {};
             },
             2);
-        const Value args[] = {url, Value(CODE_MODULE), Value(RESOURCE_PRIORITY), Value(complete)};
-        queue->callProperty(u"load", args);
+        loader::LoaderManagerII::instance()->load(Value(url), loader::data::LoaderInfo::MODULE_LOADER,
+                                                  loader::data::LoaderPriority::Priority_8, complete);
     }
 }
 

@@ -35,10 +35,6 @@ public:
     // Tips wider than this are centred on the stage (by edition).
     static constexpr double WIDE_TIP = 860;
     inline static const std::u16string ONE_LINE_TIP_STYLE = u"kavor.view.tips.OneLineTip";
-    // The download queue that loads the tip resources, found by name once it can load.
-    inline static const std::u16string LOADER_MANAGER_CLASS = u"com.jostrel.loader.LoaderManagerII";
-    static constexpr int32_t CODE_MODULE = 3;
-    static constexpr int32_t RESOURCE_PRIORITY = 8;
 
     explicit ShowTipManager(Token);
     ~ShowTipManager() override;

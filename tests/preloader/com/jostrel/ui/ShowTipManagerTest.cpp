@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "com/jostrel/loader/DisplayLoader.h"
+#include "com/jostrel/loader/LoaderManagerII.h"
 #include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/LayerManager.h"
 #include "com/jostrel/ui/ShowTipManager.h"
@@ -16,6 +17,7 @@
 #include "flash/events/MouseEvent.h"
 #include "flash/geom/Point.h"
 #include "preloader/com/jostrel/ui/UiStandIns.h"
+#include "support/LoaderHooksStandIn.h"
 
 using com::jostrel::ui::LayerManager;
 using com::jostrel::ui::ShowTipManager;
@@ -225,25 +227,38 @@ TEST_F(ShowTipManagerTest, FollowingTipStaysLeftOfTheRightEdge) {
     EXPECT_EQ(view->y(), -10);
 }
 
+// The host's first question of each fetch: the resource addresses in the order they were requested.
+std::vector<std::string> asked(const testsupport::LoaderHooksStandIn& hooks) {
+    std::vector<std::string> out;
+    for (const auto& call : hooks.calls)
+        if (call.rfind("__isMissing ", 0) == 0) out.push_back(call.substr(12));
+    return out;
+}
+
 TEST_F(ShowTipManagerTest, TipResourcesAreRequestedOnce) {
+    testsupport::LoaderHooksStandIn hooks;
+    hooks.missing(u"res/16.png");
+    hooks.missing(u"res/ui/en/swf/tips.swf");
     auto t = target(400, 300, 100, 20, u"0", u"no.such.Tip");
     over(t);
     EXPECT_FALSE(shown());
-    const auto& requests = ui_standins::loadRequests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].url, u"res/16.png");
-    EXPECT_EQ(requests[1].url, u"res/ui/en/swf/tips.swf");
-    for (const auto& r : requests) {
-        EXPECT_EQ(r.type, 3);
-        EXPECT_EQ(r.priority, 8);
-    }
+    EXPECT_EQ(asked(hooks), (std::vector<std::string>{"res/16.png", "res/ui/en/swf/tips.swf"}));
     auto other = target(400, 300, 100, 20, u"0", u"");  // no style at all fails the same way
     over(other);
     auto notATip = target(400, 300, 100, 20, u"0", u"test.ui.Box");  // and so does a view that is no tip
     over(notATip);
     EXPECT_FALSE(shown());
+    screen.player.advance(5);
     over(t);
-    EXPECT_EQ(requests.size(), 2u);
+    EXPECT_EQ(asked(hooks).size(), 2u);
+    // Both went as code modules: ended, they are answered at once.
+    int answered = 0;
+    for (const char16_t* url : {u"res/16.png", u"res/ui/en/swf/tips.swf"})
+        com::jostrel::loader::LoaderManagerII::instance()->load(Value(url), 3, 8, flash::makeFunction([&](auto) {
+                                                                   ++answered;
+                                                                   return Value();
+                                                               }));
+    EXPECT_EQ(answered, 2);
 }
 
 TEST_F(ShowTipManagerTest, TheOlderEditionRequestsUntilBothCompletionsArrived) {
@@ -256,15 +271,17 @@ TEST_F(ShowTipManagerTest, TheOlderEditionRequestsUntilBothCompletionsArrived) {
     com::jostrel::toplevel::StageReferance::setup(stage);
     LayerManager::Instance()->setup(stage);
     tips()->setup();
-    auto& requests = ui_standins::loadRequests();
-    requests.clear();
+    testsupport::LoaderHooksStandIn hooks;
+    hooks.missing(u"res/16.png");
+    hooks.missing(u"res/ui/en/swf/tips.swf");
     auto t = target(400, 300, 100, 20, u"0", u"no.such.Tip");
     over(t);
+    over(t);  // the second "tips" waits for a fetcher
+    EXPECT_EQ(asked(hooks), (std::vector<std::string>{"res/16.png", "res/ui/en/swf/tips.swf", "res/16.png"}));
+    player.advance(5);
+    EXPECT_EQ(asked(hooks).size(), 4u);
     over(t);
-    ASSERT_EQ(requests.size(), 4u);
-    for (size_t i : {0u, 1u}) std::dynamic_pointer_cast<flash::Function>(requests[i].complete)->call();
-    over(t);
-    EXPECT_EQ(requests.size(), 4u);
+    EXPECT_EQ(asked(hooks).size(), 4u) << "all four completions arrived";
     EXPECT_THROW(tips()->callProperty(u"startLoader"), flash::ReferenceError);
 }
 

@@ -47,23 +47,9 @@ void TipView::resize(double width, double height) {
     g->endFill();
 }
 
-std::vector<LoadRequest>& loadRequests() {
-    static std::vector<LoadRequest> requests;
-    return requests;
-}
-
 namespace {
 
-class LoaderQueue : public flash::Object {
-public:
-    static std::shared_ptr<LoaderQueue> instance() {
-        static const auto queue = flash::create<LoaderQueue>();
-        return queue;
-    }
-};
-
 const char* const kLibrary = "test-ui";
-const char* const kResources = "test-ui-resources";
 
 // Subclasses of the framework's classes join its library, where their bases are found by name.
 const char* const kFramework = "preloader";
@@ -79,20 +65,11 @@ const auto tipClass = flash::Registration<TipView>(u"test.tips.TipView", u"flash
                           .accessor(u"tipData", &TipView::tipData, &TipView::setTipData);
 const auto oneLineClass = flash::Registration<OneLineTip>(u"kavor.view.tips.OneLineTip", u"test.tips.TipView", kLibrary);
 
-const auto queueClass =
-    flash::Registration<LoaderQueue>(u"com.jostrel.loader.LoaderManagerII", u"Object", kResources)
-        .staticAccessor(u"instance", &LoaderQueue::instance)
-        .rawMethod(u"load", [](LoaderQueue&, std::span<const Value> a) -> Value {
-            loadRequests().push_back({a[0].toString(), a[1].toInt32(), a[2].toInt32(), a[3].toObject()});
-            return {};
-        });
-
 }  // namespace
 
-std::shared_ptr<flash::system::ApplicationDomain> standInDomain(bool withResourceLoading) {
+std::shared_ptr<flash::system::ApplicationDomain> standInDomain() {
     auto domain = std::make_shared<flash::system::ApplicationDomain>();
     domain->bind(flash::NativeLibrary::named(kLibrary));
-    if (withResourceLoading) domain->bind(flash::NativeLibrary::named(kResources));
     com::jostrel::ui::ComponentSetting::RESOURCE_PATH = Value(u"res/");
     com::jostrel::ui::ComponentSetting::LANGUAGE = Value(u"en");
     domain->bind(flash::NativeLibrary::named("preloader"));
@@ -103,7 +80,6 @@ std::shared_ptr<flash::system::ApplicationDomain> standInDomain(bool withResourc
 
 Screen::Screen(int32_t width, int32_t height) {
     edition::RunningPreloader::start(edition::Editions::base());
-    loadRequests().clear();
     TipView::nextWidth = 120;
     TipView::nextHeight = 40;
     standInDomain();

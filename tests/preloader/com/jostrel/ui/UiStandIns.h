@@ -1,6 +1,5 @@
-// Test stand-ins for what the resource loading and the game's art register by name: a drawn box
-// component, windows with groups, a library picture, a tip view and recorders for the download
-// queue and the resource paths; plus the stage and layers.
+// Test stand-ins for what the game's art registers by name: a drawn box component, windows with
+// groups, a library picture and a tip view; the resource paths; plus the stage and layers.
 #pragma once
 #include <memory>
 #include <string>
@@ -70,17 +69,9 @@ public:
 };
 class OneLineTip : public TipView {};
 
-// What the tip manager asked the download queue for.
-struct LoadRequest {
-    std::u16string url;
-    int32_t type, priority;
-    std::shared_ptr<flash::Object> complete;
-};
-std::vector<LoadRequest>& loadRequests();
-
 // A fresh domain with the stand-ins ahead of the preloader's classes, set as the running one; the
 // resource root "res/" and the language "en".
-std::shared_ptr<flash::system::ApplicationDomain> standInDomain(bool withResourceLoading = true);
+std::shared_ptr<flash::system::ApplicationDomain> standInDomain();
 
 // Player, stage of the given size (no scaling), stage reference and layers, for one test.
 class Screen {

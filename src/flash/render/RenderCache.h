@@ -1,0 +1,52 @@
+// Pixels the stage's renderer keeps for one display object: its finished layer (drawing, children,
+// mask and filters) and a bitmap's pixels through its colour transform.
+#pragma once
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "flash/geom/ColorTransform.h"
+#include "flash/geom/Matrix.h"
+#include "flash/geom/Rectangle.h"
+
+namespace flash::display {
+class DisplayObject;
+}
+
+namespace flash::render {
+
+// Everything a layer's pixels depend on besides the object's own state, which a change mark covers.
+struct LayerKey {
+    geom::Affine matrix;
+    geom::ColorAdjust color;
+    geom::Rect visible;
+    const display::DisplayObject* mask = nullptr;
+    geom::Affine maskMatrix;
+    geom::ColorAdjust maskColor;
+    bool alphaMask = false;
+    bool operator==(const LayerKey&) const = default;
+};
+
+struct RenderCache {
+    RenderCache() = default;
+    ~RenderCache();
+    RenderCache(const RenderCache&) = delete;
+    RenderCache& operator=(const RenderCache&) = delete;
+
+    void dropLayer();
+    void dropTint();
+    void keepLayer(cairo_surface_t* surface, const LayerKey& key);
+    void keepTint(cairo_surface_t* surface, uint64_t version, const geom::ColorAdjust& color);
+
+    cairo_surface_t* layer = nullptr;
+    LayerKey layerKey;
+    cairo_surface_t* tint = nullptr;
+    uint64_t tintVersion = 0;
+    geom::ColorAdjust tintColor;
+    // The mask as the last paint saw it, so that a mask moved from above is noticed.
+    const display::DisplayObject* watchedMask = nullptr;
+    geom::Affine watchedMaskMatrix;
+    bool watched = false;
+};
+
+}  // namespace flash::render
