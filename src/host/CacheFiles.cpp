@@ -4,6 +4,7 @@
 
 #include "flash/core/Error.h"
 #include "flash/core/NumberText.h"
+#include "flash/core/Player.h"
 #include "flash/events/Event.h"
 #include "flash/events/IOErrorEvent.h"
 #include "flash/filesystem/DiskWrite.h"
@@ -18,10 +19,15 @@ using flash::utils::ByteArray;
 
 namespace {
 
-// Streams whose write has not closed yet: the stream only holds itself weakly.
-std::map<uint64_t, std::shared_ptr<FileStream>>& inFlight() {
-    static std::map<uint64_t, std::shared_ptr<FileStream>> streams;
-    return streams;
+// Streams whose write has not closed yet (the stream only holds itself weakly), with the player
+// whose loop moves them on: a write whose player has gone never closes, its work went with it.
+struct Write {
+    std::shared_ptr<FileStream> stream;
+    std::weak_ptr<void> player;
+};
+std::map<uint64_t, Write>& inFlight() {
+    static std::map<uint64_t, Write> writes;
+    return writes;
 }
 uint64_t nextWrite = 1;
 
@@ -78,13 +84,16 @@ void CacheFiles::writeLater(const FilePtr& target, flash::utils::Bytes bytes) {
         stream->openAsync(temp, u"write");
         stream->writeBytes(*ByteArray::fromBytes(std::move(bytes)));  // the stream keeps its own copy
         stream->close();
-        inFlight().emplace(id, std::move(stream));
+        inFlight().emplace(id, Write{std::move(stream), flash::Player::current().lifeToken()});
     } catch (const std::exception&) {
         inFlight().erase(id);
     }
 }
 
-size_t CacheFiles::writesInFlight() { return inFlight().size(); }
+size_t CacheFiles::writesInFlight() {
+    std::erase_if(inFlight(), [](const auto& entry) { return entry.second.player.expired(); });
+    return inFlight().size();
+}
 
 bool CacheFiles::remove(const FilePtr& file) {
     try {

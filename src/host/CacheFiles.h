@@ -27,7 +27,8 @@ public:
     // target never mix and a reader, even after a kill or a power cut, finds the earlier file or
     // none. A write that fails leaves the target as it was.
     static void writeLater(const FilePtr& target, flash::utils::Bytes bytes);
-    // Asynchronous writes not yet closed (tests pump the loop until none are left).
+    // Asynchronous writes not yet closed (tests pump the loop until none are left); one whose
+    // player has gone (an earlier test's) is dropped, since it can never close.
     static size_t writesInFlight();
 
     // Deletes a file; false when it could not.
