@@ -31,6 +31,7 @@ Charset charsetOf(std::u16string_view name) {
 
 std::u16string decodeUtf8Text(std::span<const uint8_t> bytes) {
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) bytes = bytes.subspan(3);
+    if (bytes.empty()) return {};  // an empty buffer may have no storage, and memchr wants some
     // The runtime's texts end at a zero byte.
     const auto* end = static_cast<const uint8_t*>(std::memchr(bytes.data(), 0, bytes.size()));
     const size_t n = end ? static_cast<size_t>(end - bytes.data()) : bytes.size();
