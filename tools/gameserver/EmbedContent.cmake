@@ -1,6 +1,16 @@
 # Writes the files under ROOT into a C++ source (OUTPUT) as byte arrays, keyed by their path
 # below ROOT, for ContentFiles.h. Run at build time: cmake -DROOT=... -DOUTPUT=... -P EmbedContent.cmake
-file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/*")
+# Optional: -DPATTERN=*.swf (which files), -DFUNCTION=name and -DHEADER=gameserver/X.h (what declares it).
+if(NOT PATTERN)
+  set(PATTERN "*")
+endif()
+if(NOT FUNCTION)
+  set(FUNCTION "contentFiles")
+endif()
+if(NOT HEADER)
+  set(HEADER "gameserver/ContentFiles.h")
+endif()
+file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/${PATTERN}")
 list(SORT files)
 set(arrays "")
 set(entries "")
@@ -14,14 +24,14 @@ foreach(f IN LISTS files)
   string(APPEND entries "        {\"${f}\", std::string(reinterpret_cast<const char*>(file${i}), ${size})},\n")
   math(EXPR i "${i} + 1")
 endforeach()
-set(source "// Written at build time from tools/gameserver/content by EmbedContent.cmake.
-#include \"gameserver/ContentFiles.h\"
+set(source "// Written at build time from ${ROOT} by EmbedContent.cmake.
+#include \"${HEADER}\"
 
 namespace gameserver {
 namespace {
 ${arrays}}  // namespace
 
-const std::map<std::string, std::string>& contentFiles() {
+const std::map<std::string, std::string>& ${FUNCTION}() {
     static const std::map<std::string, std::string> files = {
 ${entries}    };
     return files;

@@ -14,6 +14,7 @@
 #include "gameserver/AcceptedSockets.h"
 #include "gameserver/ConfigSite.h"
 #include "gameserver/Content.h"
+#include "gameserver/LoadingArt.h"
 #include "gameserver/LoginSite.h"
 #include "gameserver/RequestLog.h"
 #include "gameserver/ResourceSite.h"
@@ -54,6 +55,7 @@ struct GameServer::Impl {
         configs.addRoutes(routes);
         resources.addRoutes(routes);
         TextResources::publish(resources, config.platforms);
+        LoadingArt::publish(resources, config.platforms);
     }
 
     void setUp(httplib::Server& http, bool tls);

@@ -221,7 +221,8 @@ void MovieBuilder::readSymbols() {
     static const json none = json::array();
     const json& list = description_.contains("symbols") ? description_.at("symbols") : none;
     if (!list.is_array()) fail("symbols", "expected a list");
-    for (const auto& s : list) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto& s = list[i];
         const std::string name = s.is_object() ? s.value("name", "") : "";
         const std::string where = "symbol \"" + name + "\"";
         allowOnly(s, {"name", "class", "sprite", "shape", "bitmap", "text"}, where);
@@ -230,7 +231,7 @@ void MovieBuilder::readSymbols() {
         const int kinds = s.contains("sprite") + s.contains("shape") + s.contains("bitmap") + s.contains("text");
         if (kinds != 1) fail(where, "a symbol is one of \"sprite\", \"shape\", \"bitmap\" or \"text\"");
         byName_[name] = symbols_.size();
-        symbols_.push_back(Symbol{name, &s, nextId()});
+        symbols_.push_back(Symbol{name, &s, nextId(), i < symbolDirs_.size() ? symbolDirs_[i] : baseDir_});
     }
 }
 
@@ -253,9 +254,11 @@ void MovieBuilder::define(Symbol& symbol) {
 
 namespace {
 
-// Pixels painted from a description: {"size": [w, h], "fill": colour, "rects": [{"rect": [x, y, w, h],
-// "fill": colour}]}, each rectangle over the ones before, on a transparent ground; a rectangle
-// without a fill of its own takes the bitmap's.
+// Pixels painted from a description: {"size": [w, h], "fill": colour, "rects": [{"rect": [x, y, w, h]
+// or "circle": [cx, cy, r], "fill": colour, "fillTo": colour}]}, each shape over the ones before, on a
+// transparent ground; a shape without a fill of its own takes the bitmap's, and "fillTo" makes its
+// fill a top-to-bottom gradient. A rectangle replaces the pixels it covers; a disc is laid over them
+// (its alpha and its one-pixel rim blend with what lies below).
 PngImage paintedPixels(const json& v, const std::string& where) {
     allowOnly(v, {"size", "fill", "rects"}, where);
     const auto size = numbers(v.at("size"), 2, where + ": size");
@@ -267,23 +270,43 @@ PngImage paintedPixels(const json& v, const std::string& where) {
     image.rgba.assign(size_t(image.width) * image.height * 4, 0);
     const auto& rects = v.value("rects", json::array());
     if (!rects.is_array()) fail(where, "\"rects\" is a list");
+    const auto colourOf = [](const json& fill, const std::string& at) {
+        return fill.is_object() ? colorOf(fill.value("color", json("#000000")), number(fill, "alpha", 1, at), at)
+                                : colorOf(fill, 1, at);
+    };
+    const auto clampTo = [](double value, uint32_t most) {
+        return static_cast<uint32_t>(std::clamp(value, 0.0, static_cast<double>(most)));
+    };
     for (size_t i = 0; i < rects.size(); ++i) {
         const std::string at = where + " rect " + std::to_string(i + 1);
-        allowOnly(rects[i], {"rect", "fill"}, at);
-        const auto r = numbers(rects[i].at("rect"), 4, at);
-        const json& fill = rects[i].value("fill", v.value("fill", json("#000000")));
-        const Rgba c = fill.is_object() ? colorOf(fill.value("color", json("#000000")), number(fill, "alpha", 1, at), at)
-                                        : colorOf(fill, 1, at);
-        const auto clampTo = [](double value, uint32_t most) {
-            return static_cast<uint32_t>(std::clamp(value, 0.0, static_cast<double>(most)));
-        };
-        const uint32_t x0 = clampTo(r[0], image.width), y0 = clampTo(r[1], image.height);
-        const uint32_t x1 = clampTo(r[0] + r[2], image.width), y1 = clampTo(r[1] + r[3], image.height);
-        for (uint32_t y = y0; y < y1; ++y)
+        allowOnly(rects[i], {"rect", "circle", "fill", "fillTo"}, at);
+        if (rects[i].contains("rect") == rects[i].contains("circle")) fail(at, "one of \"rect\" or \"circle\"");
+        const Rgba top = colourOf(rects[i].value("fill", v.value("fill", json("#000000"))), at);
+        const Rgba bottom = rects[i].contains("fillTo") ? colourOf(rects[i].at("fillTo"), at) : top;
+        const bool disc = rects[i].contains("circle");
+        const auto r = disc ? numbers(rects[i].at("circle"), 3, at) : numbers(rects[i].at("rect"), 4, at);
+        const double left = disc ? r[0] - r[2] : r[0], up = disc ? r[1] - r[2] : r[1];
+        const double w = disc ? 2 * r[2] : r[2], h = disc ? 2 * r[2] : r[3];
+        const uint32_t x0 = clampTo(std::floor(left), image.width), y0 = clampTo(std::floor(up), image.height);
+        const uint32_t x1 = clampTo(std::ceil(left + w), image.width), y1 = clampTo(std::ceil(up + h), image.height);
+        for (uint32_t y = y0; y < y1; ++y) {
+            const double t = h > 1 ? std::clamp((y + 0.5 - up) / h, 0.0, 1.0) : 0;
+            const auto mix = [t](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a + (b - a) * t)); };
+            const Rgba c{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), mix(top.a, bottom.a)};
             for (uint32_t x = x0; x < x1; ++x) {
                 uint8_t* px = &image.rgba[(size_t(y) * image.width + x) * 4];
-                px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = c.a;
+                if (!disc) {
+                    px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = c.a;
+                    continue;
+                }
+                const double cover = std::clamp(r[2] + 0.5 - std::hypot(x + 0.5 - r[0], y + 0.5 - r[1]), 0.0, 1.0);
+                const double a = c.a / 255.0 * cover, below = px[3] / 255.0 * (1 - a), out = a + below;
+                if (out <= 0) continue;
+                const uint8_t shade[3] = {c.r, c.g, c.b};
+                for (int k = 0; k < 3; ++k) px[k] = static_cast<uint8_t>(std::lround((shade[k] * a + px[k] * below) / out));
+                px[3] = static_cast<uint8_t>(std::lround(out * 255));
             }
+        }
     }
     return image;
 }
@@ -298,7 +321,7 @@ void MovieBuilder::defineBitmap(Symbol& symbol) {
     if (v.is_object()) {
         png = paintedPixels(v, where);
     } else {
-        const auto file = baseDir_ / v.get<std::string>();
+        const auto file = symbol.baseDir / v.get<std::string>();
         png = PngImage::read(file);
         inputs_.push_back(file);
     }
@@ -395,14 +418,34 @@ uint16_t MovieBuilder::placeableId(const std::string& name, const std::string& w
     return s.placeableId;
 }
 
+namespace {
+
+// A placement between two ends: each key of "from" or "to" at t (0 to 1) of the way; a key that
+// only one end gives stays as that end gives it.
+json between(const json& from, const json& to, double t, const std::string& where) {
+    allowOnly(from, {"x", "y", "scaleX", "scaleY", "rotation", "alpha"}, where + ": from");
+    allowOnly(to, {"x", "y", "scaleX", "scaleY", "rotation", "alpha"}, where + ": to");
+    json out = json::object();
+    for (const char* key : {"x", "y", "scaleX", "scaleY", "rotation", "alpha"}) {
+        if (!from.contains(key) && !to.contains(key)) continue;
+        const double a = number(from.contains(key) ? from : to, key, 0, where);
+        const double b = number(to.contains(key) ? to : from, key, 0, where);
+        out[key] = a + (b - a) * t;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<Tag> MovieBuilder::timeline(const json& frames, const std::string& where) {
     if (!frames.is_array()) fail(where, "frames are a list");
     std::vector<Tag> tags;
     uint16_t nextDepth = 1;
+    size_t shown = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
         const auto& f = frames[i];
-        const std::string at = where + " frame " + std::to_string(i + 1);
-        allowOnly(f, {"label", "place", "remove"}, at);
+        const std::string at = where + " frame " + std::to_string(shown + 1);
+        allowOnly(f, {"label", "place", "remove", "repeat", "move"}, at);
         if (f.contains("label")) tags.emplace_back(FrameLabel{u16(text(f, "label", "", at)), false});
         for (const auto& depth : f.value("remove", json::array())) {
             if (!depth.is_number_unsigned()) fail(at, "remove lists depths");
@@ -415,7 +458,28 @@ std::vector<Tag> MovieBuilder::timeline(const json& frames, const std::string& w
             nextDepth = static_cast<uint16_t>(std::max<int>(nextDepth, depth + 1));
             tags.emplace_back(placementOf(p, placeableId(symbol, at), depth, at));
         }
-        tags.emplace_back(ShowFrame{});
+        // "repeat": n frames, along which each "move" takes the object at its depth from one
+        // placement to another; the entry's label, removals and placements come with its first frame.
+        const double repeat = number(f, "repeat", 1, at);
+        if (repeat < 1 || repeat > 4000 || repeat != std::floor(repeat)) fail(at, "repeat is a whole number of frames, 1 to 4000");
+        const auto& moves = f.value("move", json::array());
+        if (!moves.is_array()) fail(at, "move is a list");
+        const int n = static_cast<int>(repeat);
+        for (int k = 0; k < n; ++k) {
+            const double t = n > 1 ? double(k) / (n - 1) : 1;
+            for (const auto& m : moves) {
+                allowOnly(m, {"depth", "from", "to"}, at + ": move");
+                if (!m.contains("depth")) fail(at + ": move", "names the depth it moves");
+                const auto depth = static_cast<uint16_t>(number(m, "depth", 0, at));
+                PlaceObject o = placementOf(between(m.value("from", json::object()), m.value("to", json::object()), t, at),
+                                            0, depth, at + ": move");
+                o.characterId.reset();
+                o.move = true;
+                tags.emplace_back(std::move(o));
+            }
+            tags.emplace_back(ShowFrame{});
+        }
+        shown += static_cast<size_t>(n);
     }
     if (frames.empty()) tags.emplace_back(ShowFrame{});
     return tags;
@@ -437,8 +501,9 @@ Movie MovieBuilder::build() {
     const auto& d = description_;
     allowOnly(d,
               {"version", "width", "height", "frameRate", "form", "background", "library", "actionScript", "classes",
-               "classFiles", "strings", "documentClass", "symbols", "frames"},
+               "classFiles", "include", "strings", "documentClass", "symbols", "frames"},
               "description");
+    includeParts();
     Movie movie;
     version_ = static_cast<uint8_t>(number(d, "version", 15, "version"));
     auto& h = movie.header;
@@ -526,15 +591,44 @@ Movie MovieBuilder::build() {
     return movie;
 }
 
-Movie MovieBuilder::fromFile(const std::filesystem::path& description, std::vector<std::filesystem::path>* inputs) {
-    std::ifstream in(description);
-    if (!in) throw std::runtime_error("cannot read " + description.string());
-    json d;
+json MovieBuilder::readJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
     try {
-        d = json::parse(in, nullptr, true, true);
+        return json::parse(in, nullptr, true, true);
     } catch (const json::exception& e) {
-        throw std::runtime_error(description.string() + ": " + e.what());
+        throw std::runtime_error(file.string() + ": " + e.what());
     }
+}
+
+// Art kept in descriptions of its own ({"classes", "symbols"}, relative to the including one) joins
+// this movie: its classes after the movie's own, its symbols after the movie's own, with its PNG
+// files found beside it.
+void MovieBuilder::includeParts() {
+    auto& d = description_;
+    if (!d.contains("include")) return;
+    if (!d.at("include").is_array()) fail("include", "expected file names");
+    if (!d.contains("symbols")) d["symbols"] = json::array();
+    if (!d.contains("classes")) d["classes"] = json::array();
+    if (!d.at("symbols").is_array() || !d.at("classes").is_array()) fail("include", "symbols and classes are lists");
+    symbolDirs_.assign(d.at("symbols").size(), baseDir_);
+    for (const auto& f : d.at("include")) {
+        if (!f.is_string()) fail("include", "expected file names");
+        const auto file = baseDir_ / f.get<std::string>();
+        const json part = readJson(file);
+        const std::string where = "include " + file.filename().string();
+        allowOnly(part, {"classes", "symbols"}, where);
+        for (const auto& c : part.value("classes", json::array())) d["classes"].push_back(c);
+        for (const auto& s : part.value("symbols", json::array())) {
+            d["symbols"].push_back(s);
+            symbolDirs_.push_back(file.parent_path());
+        }
+        inputs_.push_back(file);
+    }
+}
+
+Movie MovieBuilder::fromFile(const std::filesystem::path& description, std::vector<std::filesystem::path>* inputs) {
+    json d = readJson(description);
     MovieBuilder builder(std::move(d), description.parent_path());
     Movie movie = builder.build();
     if (inputs) *inputs = builder.inputs();

@@ -30,10 +30,13 @@ private:
         std::string name;
         const nlohmann::json* spec = nullptr;
         uint16_t id = 0;
+        std::filesystem::path baseDir;  // where its PNG file lies
         uint16_t placeableId = 0;  // a bitmap is placed through a shape that shows it
         bool defined = false, visiting = false;
     };
 
+    static nlohmann::json readJson(const std::filesystem::path& file);
+    void includeParts();
     void readSymbols();
     void define(Symbol& symbol);
     void defineBitmap(Symbol& symbol);
@@ -49,6 +52,7 @@ private:
     std::filesystem::path baseDir_;
     uint8_t version_ = 15;
     std::vector<Symbol> symbols_;
+    std::vector<std::filesystem::path> symbolDirs_;  // per entry of "symbols", once includes joined
     std::map<std::string, size_t> byName_;
     std::vector<flash::swf::Tag> definitions_;
     std::vector<std::filesystem::path> inputs_;

@@ -121,9 +121,10 @@ Matrix ShapeBuilder::gradientBox(double x, double y, double width, double height
     const double sx = width * kTwipsPerPixel / 32768.0, sy = height * kTwipsPerPixel / 32768.0;
     const double c = std::cos(rotation), s = std::sin(rotation);
     Matrix m;
+    // As the runtime's createGradientBox: the gradient fits the box whatever its rotation.
     m.scaleX = fixed(c * sx);
-    m.rotateSkew0 = fixed(s * sx);
-    m.rotateSkew1 = fixed(-s * sy);
+    m.rotateSkew0 = fixed(s * sy);
+    m.rotateSkew1 = fixed(-s * sx);
     m.scaleY = fixed(c * sy);
     m.translateX = twips(x + width / 2);
     m.translateY = twips(y + height / 2);

@@ -166,9 +166,12 @@ std::shared_ptr<display::BitmapData> ArtBuilder::bitmap(uint16_t id) const {
 std::vector<Value> ArtBuilder::constructorArguments(uint16_t symbol, std::span<const Value> given) const {
     std::vector<Value> args(given.begin(), given.end());
     const Tag* tag = movie_->definition(symbol);
-    if (args.empty() && tag && (std::holds_alternative<DefineBitsLossless>(*tag) || std::holds_alternative<DefineBitsJpeg>(*tag)))
+    // A library bitmap is its picture's size whatever size it is made with ("new Picture(0, 0)").
+    if (tag && (std::holds_alternative<DefineBitsLossless>(*tag) || std::holds_alternative<DefineBitsJpeg>(*tag)))
         if (auto pixels = bitmap(symbol)) {
-            args = {Value(pixels->width()), Value(pixels->height()), Value(pixels->transparent())};
+            if (args.size() < 3) args.resize(3, Value(pixels->transparent()));
+            args[0] = Value(pixels->width());
+            args[1] = Value(pixels->height());
         }
     return args;
 }

@@ -58,6 +58,10 @@ private:
         const Pending& p = it->second;
         std::shared_ptr<ClassInfo> record;
         if (p.library) record = p.library->find(name);
+        // A native class whose base lies in another library (the framework's, say) takes that base
+        // from the domain, where the movie's code finds it.
+        if (record && !record->base() && !record->baseName().empty())
+            if (auto base = resolve(record->baseName())) record->setBase(base);
         if (!record) {
             // A base named through a namespace set is the first of its names that is defined.
             std::shared_ptr<const ClassInfo> base;

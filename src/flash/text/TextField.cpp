@@ -473,6 +473,7 @@ const auto registration =
         .accessor(u"multiline", &TextField::multiline, &TextField::setMultiline)
         .accessor(u"type", &TextField::type, &TextField::setType)
         .accessor(u"selectable", &TextField::selectable, &TextField::setSelectable)
+        .accessor(u"mouseWheelEnabled", &TextField::mouseWheelEnabled, &TextField::setMouseWheelEnabled)
         .accessor(u"restrict", &TextField::restrict, &TextField::setRestrict)
         .accessor(u"maxChars", &TextField::maxChars, &TextField::setMaxChars)
         .accessor(u"background", &TextField::background, &TextField::setBackground)

@@ -48,6 +48,9 @@ public:
     bool isInput() const { return input_; }
     bool selectable() const { return selectable_; }
     void setSelectable(bool v) { selectable_ = v; }
+    // Whether the wheel over the field reaches it (it has no scrolling of its own here).
+    bool mouseWheelEnabled() const { return mouseWheelEnabled_; }
+    void setMouseWheelEnabled(bool v) { mouseWheelEnabled_ = v; }
     // Characters that typing may enter: ranges like "a-z", "^" excludes what follows, "\\" escapes;
     // null allows everything, "" nothing.
     Value restrict() const { return restrictSet_ ? Value(restrict_) : Value(null); }
@@ -121,6 +124,7 @@ private:
     bool wordWrap_ = false;
     bool multiline_ = false;
     bool selectable_ = true;
+    bool mouseWheelEnabled_ = true;
     bool restrictSet_ = false;
     std::u16string restrict_;
     int32_t maxChars_ = 0;

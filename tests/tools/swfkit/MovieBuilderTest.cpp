@@ -191,6 +191,55 @@ TEST(Swfkit, ABitmapPaintedFromRectanglesAndClassesFromAListFile) {
     EXPECT_THROW(MovieBuilder(missing, dir.path()).build(), std::runtime_error);
 }
 
+TEST(Swfkit, ARepeatedFrameMovesItsObjectAlongTheRunAndIncludedArtJoinsTheMovie) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.path() / "art.json") << R"(// kept apart
+        {"classes": [{"name": "art.Bar", "base": "flash.display.MovieClip"}],
+         "symbols": [{"name": "fill", "shape": {"fill": "#ff0000", "rect": [0, 0, 100, 10]}},
+                     {"name": "bar", "class": "art.Bar", "sprite": {"frames": [
+                       {"label": "start", "place": [{"symbol": "fill", "depth": 1, "scaleX": 0.01}], "repeat": 100,
+                        "move": [{"depth": 1, "from": {"x": 2, "scaleX": 0.01}, "to": {"scaleX": 1}}]},
+                       {"label": "end"}]}}]})";
+    const json d = {{"include", {"art.json"}}};
+    MovieBuilder builder(d, dir.path());
+    const Movie m = builder.build();
+    EXPECT_EQ(builder.inputs(), std::vector<std::filesystem::path>{dir.path() / "art.json"});
+    const auto sprites = all<DefineSprite>(m.tags);
+    ASSERT_EQ(sprites.size(), 1u);
+    EXPECT_EQ(sprites[0]->frameCount, 101);
+    const auto moves = all<PlaceObject>(sprites[0]->tags);
+    ASSERT_EQ(moves.size(), 101u);  // the placement, then one move per frame
+    EXPECT_FALSE(moves[1]->characterId);
+    EXPECT_TRUE(moves[1]->move);
+    EXPECT_EQ(moves[1]->matrix->scaleX, std::lround(0.01 * kFixedOne));
+    EXPECT_EQ(moves[50]->matrix->scaleX, std::lround((0.01 + 0.99 * 49 / 99) * kFixedOne));
+    EXPECT_EQ(moves[100]->matrix->scaleX, kFixedOne);
+    EXPECT_EQ(moves[100]->matrix->translateX, 2 * kTwipsPerPixel) << "a key that one end gives stays";
+    const auto labels = all<FrameLabel>(sprites[0]->tags);
+    ASSERT_EQ(labels.size(), 2u);
+    const auto classes = all<SymbolClass>(m.tags);
+    ASSERT_EQ(classes.size(), 1u);
+    EXPECT_EQ(classes[0]->symbols[0].name, u"art.Bar");
+}
+
+TEST(Swfkit, PaintedDiscsBlendAndGradientRectanglesRunTopToBottom) {
+    const json d = {{"symbols",
+                     {{{"name", "p"},
+                       {"bitmap",
+                        {{"size", {4, 4}},
+                         {"rects", {{{"rect", {0, 0, 4, 4}}, {"fill", "#000000"}, {"fillTo", "#ff0000"}},
+                                    {{"circle", {2, 2, 8}}, {"fill", {{"color", "#ffffff"}, {"alpha", 0.5}}}}}}}}}}}};
+    const Movie m = MovieBuilder(d, ".").build();
+    const auto bitmaps = all<DefineBitsLossless>(m.tags);
+    ASSERT_EQ(bitmaps.size(), 1u);
+    const auto pixels = flash::utils::inflate(bitmaps[0]->data, flash::utils::Wrapper::Zlib);
+    // Row 0 starts near black, row 3 near red; the half-white disc lies over both.
+    EXPECT_EQ(pixels[0], 255);
+    EXPECT_NEAR(pixels[1], 128 + 16, 2);
+    EXPECT_NEAR(pixels[3 * 16 + 1], 128 + 112, 2);
+    EXPECT_NEAR(pixels[3 * 16 + 2], 128, 2);
+}
+
 TEST(Swfkit, MistakesInADescriptionAreNamed) {
     struct Case {
         json description;
