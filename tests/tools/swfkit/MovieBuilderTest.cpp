@@ -40,6 +40,11 @@ std::vector<const T*> all(const std::vector<Tag>& tags) {
     return out;
 }
 
+// The premultiplied pixels of a bitmap tag, row by row.
+std::vector<uint8_t> pixelsOf(const DefineBitsLossless& bitmap) {
+    return flash::utils::inflate(bitmap.data, flash::utils::Wrapper::Zlib, size_t(1) << 20);
+}
+
 }  // namespace
 
 TEST(Swfkit, TheBuildWritesTheDescribedMovieInEveryForm) {
@@ -98,7 +103,7 @@ TEST(Swfkit, ArtIsWrittenAsDescribed) {
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_EQ(bitmaps[0]->width, 2);
     EXPECT_EQ(bitmaps[0]->format, 5);
-    const auto pixels = flash::utils::inflate(bitmaps[0]->data, flash::utils::Wrapper::Zlib, 1 << 20);
+    const auto pixels = pixelsOf(*bitmaps[0]);
     const std::vector<uint8_t> expected = {255, 255, 0, 0, 128, 0, 128, 0, 0, 0, 0, 0, 255, 0, 0, 255};
     EXPECT_EQ(pixels, expected);
 
@@ -175,7 +180,7 @@ TEST(Swfkit, ABitmapPaintedFromRectanglesAndClassesFromAListFile) {
     EXPECT_EQ(bitmaps[0]->width, 4);
     EXPECT_EQ(bitmaps[0]->height, 2);
     // Premultiplied ARGB: red, red, clear, clear / red, half blue over it, half blue cut at the edge, ...
-    const auto pixels = flash::utils::inflate(bitmaps[0]->data, flash::utils::Wrapper::Zlib, 1 << 20);
+    const auto pixels = pixelsOf(*bitmaps[0]);
     const std::vector<uint8_t> expected = {255, 255, 0, 0, 255, 255, 0, 0,   0, 0, 0, 0,   0, 0, 0, 0,
                                            255, 255, 0, 0, 128, 0, 0, 128, 128, 0, 0, 128, 128, 0, 0, 128};
     EXPECT_EQ(pixels, expected);
@@ -232,7 +237,7 @@ TEST(Swfkit, PaintedDiscsBlendAndGradientRectanglesRunTopToBottom) {
     const Movie m = MovieBuilder(d, ".").build();
     const auto bitmaps = all<DefineBitsLossless>(m.tags);
     ASSERT_EQ(bitmaps.size(), 1u);
-    const auto pixels = flash::utils::inflate(bitmaps[0]->data, flash::utils::Wrapper::Zlib);
+    const auto pixels = pixelsOf(*bitmaps[0]);
     // Row 0 starts near black, row 3 near red; the half-white disc lies over both.
     EXPECT_EQ(pixels[0], 255);
     EXPECT_NEAR(pixels[1], 128 + 16, 2);
