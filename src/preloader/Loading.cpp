@@ -1,9 +1,16 @@
 #include "Loading.h"
 
+#include <array>
 #include <cmath>
+#include <unordered_set>
+
+#include "LoginResultValue.h"
+#include "MD5Installer.h"
+#include "Md5Versions.h"
 
 #include "com/jostrel/loader/DisplayLoader.h"
 #include "com/jostrel/loader/LoaderSavingManager.h"
+#include "com/jostrel/loader/data/LoaderInfo.h"
 #include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/ui/LayerManager.h"
@@ -16,22 +23,32 @@
 #include "flash/core/NumberText.h"
 #include "flash/core/Player.h"
 #include "flash/core/Registration.h"
+#include "flash/core/UriCoding.h"
 #include "flash/crypto/Md5.h"
 #include "flash/crypto/SecureRandom.h"
 #include "flash/display/LoaderInfo.h"
 #include "flash/display/Stage.h"
 #include "flash/events/ErrorEvent.h"
 #include "flash/events/Event.h"
+#include "flash/events/IOErrorEvent.h"
+#include "flash/events/SecurityErrorEvent.h"
 #include "flash/net/URLRequest.h"
+#include "flash/net/URLVariables.h"
 #include "flash/net/navigateToURL.h"
 #include "flash/swf/MovieDefinition.h"
 #include "flash/system/Capabilities.h"
 #include "flash/system/LoaderContext.h"
+#include "flash/system/Security.h"
 #include "flash/tween/TweenPlugin.h"
+#include "flash/utils/ByteArray.h"
 #include "flash/xml/XMLList.h"
 #include "loading/MaxLoading.h"
+#include "loading/SmallLoading.h"
 #include "manager/DesktopManager.h"
 #include "manager/ExternalInterfaceManager.h"
+#include "newbie/NoviceRequest.h"
+#include "queue/LoginQueue.h"
+#include "queue/LoginQueueView.h"
 #include "utils/CrytoUtils.h"
 
 using com::jostrel::ui::ComponentSetting;
@@ -333,6 +350,11 @@ void Loading::showMissingSite() {
     _tip->setText(profile.missingSiteBefore + _site + profile.missingSiteAfter);
     centreTip();
     road_ = Road::MissingSite;
+    scheduleReturn();
+}
+
+// Once: the missing site and a refused login lead to it, never both.
+void Loading::scheduleReturn() {
     if (returnTimer_) return;
     std::weak_ptr<Loading> weak = sharedAs<Loading>();
     returnTimer_ = flash::Player::current().schedule(RETURN_DELAY_MS, [weak] {
@@ -356,8 +378,268 @@ void Loading::returnHome() {
     flash::net::navigateToURL(flash::create<flash::net::URLRequest>(_flashSite), Value(edition::launcher().returnWindow));
 }
 
+// ---- account check
+
 void Loading::loadSelectList() {
     road_ = Road::AccountCheck;
+    auto fields = flash::create<flash::net::URLVariables>();
+    fields->set(u"username", Value(_user));
+    fields->set(u"site", Value(_site));
+    fields->set(u"rnd", Value(flash::numberToString(flash::Math::random())));
+    auto request = flash::create<flash::net::URLRequest>(_requestPath + u"loginselectlist");
+    request->setData(Value(fields));
+    selectListLoader_ = flash::create<flash::net::URLLoader>();
+    selectListLoader_->addEventListener(Event::COMPLETE, this, &Loading::__loadSelectListComplete);
+    selectListLoader_->addEventListener(flash::events::IOErrorEvent::IO_ERROR, this, &Loading::__loadSelectListError);
+    selectListLoader_->addEventListener(flash::events::SecurityErrorEvent::SECURITY_ERROR, this,
+                                        &Loading::__loadSelectListError);
+    selectListLoader_->load(request);
+}
+
+void Loading::dropSelectList() {
+    if (auto loader = std::move(selectListLoader_)) {
+        loader->removeEventListener(Event::COMPLETE, this, &Loading::__loadSelectListComplete);
+        loader->removeEventListener(flash::events::IOErrorEvent::IO_ERROR, this, &Loading::__loadSelectListError);
+        loader->removeEventListener(flash::events::SecurityErrorEvent::SECURITY_ERROR, this,
+                                    &Loading::__loadSelectListError);
+        loader->close();
+    }
+}
+
+void Loading::__loadSelectListComplete(Event&) {
+    if (road_ == Road::Stopped) return;
+    const std::u16string text = selectListLoader_->data().toString();
+    dropSelectList();
+    const auto document = XML::parse(text);  // not well-formed: the host logs the error
+    if (const auto item = document->descendants(u"Item")->at(0)) {
+        if (item->attribute(u"Active") == u"true") _userInfo->setDynamic(u"isActive", Value(true));
+        _userInfo->setDynamic(u"userId", Value(Value(item->attribute(u"ID")).toInt32()));
+    }
+    if (edition::launcher().setsCanJumpNovie) _userInfo->setDynamic(u"canJumpNovie", Value(true));
+    loadLogin();
+}
+
+void Loading::__loadSelectListError(Event&) {
+    dropSelectList();
+    flash::events::ErrorEvent failed(SELECTLIST_LOAD_ERROR, false, false, SELECTLIST_FAIL_TEXT, 0);
+    dispatchEvent(failed);  // nobody listens: it reaches the host as an uncaught error
+}
+
+// ---- login
+
+std::u16string Loading::myUrlEncode(std::u16string_view text, std::u16string_view charSet) {
+    auto bytes = flash::create<flash::utils::ByteArray>();
+    bytes->writeMultiByte(text, charSet);
+    std::u16string out;
+    for (const uint8_t byte : bytes->view()) out += flash::escape(std::u16string(1, static_cast<char16_t>(byte)));
+    return out;
+}
+
+std::shared_ptr<flash::Function> Loading::callback(std::function<void(Loading&, std::span<const Value>)> step,
+                                                   int length) {
+    std::weak_ptr<Loading> weak = sharedAs<Loading>();
+    return flash::makeFunction(
+        [weak, step = std::move(step)](std::span<const Value> args) -> Value {
+            if (auto self = weak.lock(); self && self->road_ != Road::Stopped) step(*self, args);
+            return {};
+        },
+        length);
+}
+
+void Loading::loadLogin() {
+    const auto& profile = edition::launcher();
+    const auto record = [this](std::u16string_view field) {
+        const Value* value = _userInfo->findDynamic(field);
+        return value ? *value : Value();
+    };
+    const std::u16string block = myUrlEncode(_user, u"UTF-8") + u"|" + _pass + u"|" + record(u"tempPassword").toString() +
+                                 u"|" + flash::numberToString(record(u"userId").toInt32());
+    auto bytes = flash::create<flash::utils::ByteArray>();
+    bytes->writeUTFBytes(block);
+    const std::u16string p = utils::CrytoUtils::rsaEncry4(record(u"RSAkey").as<flash::crypto::RsaPublicKey>(), bytes);
+    if (profile.desktopLoginType && DesktopManager::Instance()->isDesktop()) _loginType = u"2";
+
+    const std::u16string address = _requestPath + (_p2.empty() || _p2 == u"undefined" ? u"login" : u"login2");
+    const bool pageChecks = !profile.checkLoginSitePrefix.empty() && _site.starts_with(profile.checkLoginSitePrefix);
+    auto queue = flash::create<queue::LoginQueue>(address, loginFields(p), pageChecks ? _site : u"",
+                                                  pageChecks ? p : u"");
+    queue->backCall = callback(
+        [](Loading& self, std::span<const Value> a) { self.__onLoginComplete(a.empty() ? nullptr : a[0].as<XML>()); }, 1);
+    queue->errorCall = callback(
+        [](Loading& self, std::span<const Value> a) {
+            const auto arg = [&](size_t i) { return i < a.size() ? a[i] : Value(0); };
+            self.showError(a.empty() ? u"" : a[0].toString(), arg(1).toInt32(), arg(2).toNumber(), arg(3).toInt32(),
+                           arg(4).toInt32());
+        },
+        5);
+    loginQueue_ = queue;
+    road_ = Road::Login;
+    queue->load();
+}
+
+std::shared_ptr<flash::net::URLVariables> Loading::loginFields(const std::u16string& p) const {
+    auto fields = flash::create<flash::net::URLVariables>();
+    const bool desktop = DesktopManager::Instance()->isDesktop();
+    for (const auto& name : edition::launcher().loginFields) {
+        if (name == u"p") fields->set(name, Value(p));
+        else if (name == u"site") fields->set(name, Value(_site));
+        else if (name == u"p2") fields->set(name, Value(_p2));
+        else if (name == u"loginType") fields->set(name, Value(_loginType));
+        else if (name == u"client") fields->set(name, Value(desktop ? u"true" : u"false"));
+        else if (name == u"custom") fields->set(name, Value(_custom));
+        else if (name == u"playfb") fields->set(name, Value(_playfb));
+    }
+    return fields;
+}
+
+void Loading::showError(const std::u16string& message, int32_t kind, double time, int32_t count, int32_t total) {
+    if (kind == 1) {
+        if (!_queueView) _queueView = flash::create<queue::LoginQueueView>(stage_.lock());
+        _queueView->update(time, count, total);
+        road_ = Road::Queued;
+        return;
+    }
+    if (kind != 0) return;
+    // A refusal that names success or nothing is still a failed login; the view goes, so that the
+    // text under it can be read.
+    const bool noCode = message.empty() || message == LoginResultValue::LOGIN_SUCCEED;
+    const std::u16string text = LoginResultValue::getTipMessageByType(noCode ? LoginResultValue::LOGIN_INVALIDATION : message);
+    disposeQueueView();
+    _tip->setText(text + edition::launcher().refusalSuffix);
+    centreTip();
+    road_ = Road::Refused;
+    scheduleReturn();
+}
+
+std::shared_ptr<flash::display::Sprite> Loading::queueView() const {
+    return _queueView;
+}
+
+void Loading::disposeQueueView() {
+    if (auto view = std::move(_queueView)) view->dispose();
+}
+
+void Loading::__onLoginComplete(const std::shared_ptr<XML>& reply) {
+    disposeQueueView();
+    if (!reply) return;
+    _userInfo->setDynamic(u"userId", Value(Value(reply->attribute(u"userId")).toInt32()));
+    if (edition::launcher().setsServerName) _userInfo->setDynamic(u"serverName", Value(reply->attribute(u"CurrentServerName")));
+    writeSocktPath(*reply);
+    try {
+        grantConfigHosts();
+        // Only a host name goes into the policy address: the reply is the service's, not ours.
+        if (const std::u16string address = reply->attribute(u"Address"); isHostName(address))
+            flash::system::Security::loadPolicyFile(u"xmlsocket://" + address + POLICY_PORT);
+    } catch (const flash::Error&) {
+        // The game client asks again when it connects; the road goes on.
+    }
+    auto view = loading::SmallLoading::Instance();
+    smallLoading_ = view;
+    view->show(true);
+    road_ = Road::VersionTables;
+    loadVersionTables();
+}
+
+// The game client reads the first SocktPath of the config; the values go in through the XML API.
+void Loading::writeSocktPath(const XML& reply) {
+    const auto path = _config->descendants(u"SocktPath")->at(0);
+    if (!path) return;
+    path->setAttribute(u"value", reply.attribute(u"Address"));
+    path->setAttribute(u"SocketPort", reply.attribute(u"Port"));
+}
+
+void Loading::grantConfigHosts() {
+    std::shared_ptr<XML> top = _config;
+    while (auto up = top->parent()) top = up;
+    std::vector<std::u16string> hosts;
+    std::unordered_set<std::u16string> seen;
+    const auto note = [&](const XML& element) {
+        for (const char16_t* name : {u"value", u"root", u"source"}) {
+            const std::u16string address = element.attribute(name);
+            size_t start = 0;
+            if (address.starts_with(u"http://")) start = 7;
+            else if (address.starts_with(u"https://")) start = 8;
+            else continue;
+            const size_t end = address.find_first_of(u":/?#", start);
+            std::u16string host = address.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+            if (!host.empty() && seen.insert(host).second) hosts.push_back(std::move(host));
+        }
+    };
+    note(*top);
+    const auto elements = top->descendants();
+    for (const auto& element : *elements) note(*element);
+    if (!hosts.empty()) flash::system::Security::allowDomain(hosts);
+}
+
+bool Loading::isHostName(std::u16string_view address) {
+    if (address.empty() || address.size() > 253) return false;
+    size_t label = 0;
+    for (size_t i = 0; i <= address.size(); ++i) {
+        const char16_t c = i < address.size() ? address[i] : u'.';
+        if (c == u'.') {
+            if (label == 0 || label > 63 || address[i - 1] == u'-' || address[i - label] == u'-') return false;
+            label = 0;
+            continue;
+        }
+        const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-';
+        if (!ok) return false;
+        ++label;
+    }
+    return true;
+}
+
+// ---- version tables
+
+void Loading::loadVersionTables() {
+    auto complete = callback([](Loading& self, std::span<const Value>) { self.checkLunch(); }, 0);
+    auto progress = callback(
+        [](Loading& self, std::span<const Value> a) { self.onMD5LoadProgress(a.empty() ? nullptr : a[0].toObject()); }, 1);
+    if (edition::launcher().versionTables == edition::VersionTables::CodeAndResource) {
+        flash::create<Md5Versions>(complete, progress);
+        return;
+    }
+    const auto info = std::dynamic_pointer_cast<flash::display::LoaderInfo>(ownInfo_);
+    if (auto preload = preloaderClass(info, LOGIN_PRELOAD_CLASS))
+        preload->callProperty(u"setup", std::array{Value(_config), Value(_userInfo)});
+    setupMD5();
+}
+
+void Loading::setupMD5() {
+    MD5Installer::setup(_config, callback([](Loading& self, std::span<const Value>) { self.checkLunch(); }, 0),
+                        callback(
+                            [](Loading& self, std::span<const Value> a) {
+                                self.onMD5LoadProgress(a.empty() ? nullptr : a[0].toObject());
+                            },
+                            1));
+}
+
+void Loading::onMD5LoadProgress(const std::shared_ptr<flash::Object>& info) {
+    const auto record = std::dynamic_pointer_cast<com::jostrel::loader::data::LoaderInfo>(info);
+    const double share = record ? record->bytesLoaded / record->bytesTotal : 0;
+    const double value = std::isfinite(share) ? std::trunc(share * 50) : 0;
+    loading::SmallLoading::Instance()->setProgress(static_cast<int32_t>(value));
+}
+
+// Where the launch choice takes over.
+void Loading::checkLunch() {
+    road_ = Road::LaunchChoice;
+}
+
+// ---- novice progress
+
+void Loading::reqNoviceProcess() {
+    if (road_ == Road::Stopped) return;
+    noviceRequest_ = newbie::NoviceRequest::send(newbie::NoviceRequest::QUERY, *_userInfo, 0);
+    noviceRequest_->addEventListener(Event::COMPLETE, this, &Loading::__noviceReqCompleteHandler);
+}
+
+void Loading::__noviceReqCompleteHandler(Event&) {
+    auto request = std::move(noviceRequest_);
+    if (!request) return;
+    request->removeEventListener(Event::COMPLETE, this, &Loading::__noviceReqCompleteHandler);
+    // The body as it came, not a number; a failed query counts as an empty one.
+    _userInfo->setDynamic(u"noviceProcess", Value(request->data()));
+    road_ = Road::NoviceReady;
 }
 
 // ---- the https rewrite
@@ -399,6 +681,14 @@ void Loading::__stageResizeHandler(Event&) {
 void Loading::centreTip() {
     const auto stage = stage_.lock();
     if (!_tip || !stage) return;
+    // A text wider than the stage (a refusal on a phone's stage) wraps inside it, so that it can
+    // be read whole; one that fits keeps its single line.
+    const double room = stage->stageWidth() - 2 * TIP_MARGIN;
+    _tip->setWordWrap(false);
+    if (room > 0 && _tip->textWidth() + 4 > room) {
+        _tip->setWordWrap(true);
+        _tip->setWidth(room);
+    }
     _tip->setX((stage->stageWidth() - _tip->width()) / 2);
     _tip->setY((stage->stageHeight() - _tip->height()) / 2);
 }
@@ -421,6 +711,13 @@ void Loading::halt() {
         _configLoader->close();
         _configLoader.reset();
     }
+    dropSelectList();
+    if (auto queue = loginQueue_.lock()) queue->close();
+    disposeQueueView();
+    // The small loading view stands on the stage itself: it goes with the launcher that showed it.
+    if (auto view = smallLoading_.lock()) view->dispose();
+    if (auto request = std::move(noviceRequest_))
+        request->removeEventListener(Event::COMPLETE, this, &Loading::__noviceReqCompleteHandler);
     if (auto stage = stage_.lock()) stage->removeEventListener(Event::RESIZE, this, &Loading::__stageResizeHandler);
     removeEventListener(Event::ADDED_TO_STAGE, this, &Loading::onAddedToStage);
     // The framework's layers stand on the stage itself: they go with the launcher that put them there.

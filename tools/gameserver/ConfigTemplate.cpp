@@ -8,10 +8,10 @@ namespace {
 // The settings a launcher reads, with an UPLOAD_PATH that keeps its addresses and a backup path
 // behind the servers' old port 8080.
 constexpr std::string_view kSettings = R"(    <VERSION value="@VERSION@"/>
-    <REQUEST_PATH value="@ORIGIN@/@ID@/s1/service/"/>
+    <REQUEST_PATH value="@ORIGIN@/@ID@/s1/@SERVICE@"/>
     <TEMPLATE_PATH value="@ORIGIN@/@ID@/s1/template/"/>
-    <ResourcePath value="@ORIGIN@/@ID@/s1/res/"/>
-    <Backup_ResourcePath value="http://127.0.0.1:8080/@ID@/s1/res/"/>
+    <ResourcePath value="@ORIGIN@/@ID@/s1/@RESOURCES@"/>
+    <Backup_ResourcePath value="http://127.0.0.1:8080/@ID@/s1/@RESOURCES@"/>
     <LANGUAGE value="@LANGUAGE@"/>
     <UPLOAD_PATH value="@ORIGIN@/@ID@/upload/">
       <UPLOAD_SERVER value="@ORIGIN@/@ID@/upload/server/"/>
@@ -60,6 +60,8 @@ std::string ConfigTemplate::render(const ConfigFacts& facts) {
     std::string settings(kSettings);
     replaceAll(settings, "@NODES@", nodes);
     replaceAll(settings, "@VERSION@", kVersion);
+    replaceAll(settings, "@SERVICE@", kServiceFolder);
+    replaceAll(settings, "@RESOURCES@", kResourceFolder);
     replaceAll(settings, "@ID@", facts.platformId);
     replaceAll(settings, "@LANGUAGE@", facts.language);
     replaceAll(settings, "@ORIGIN@", facts.origin);

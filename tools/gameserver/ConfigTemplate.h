@@ -33,6 +33,10 @@ struct ConfigFacts {
 class ConfigTemplate {
 public:
     static constexpr const char* kVersion = "1.0.17";
+    // Below a platform's game directory: the web service, whose requests REQUEST_PATH names.
+    static constexpr const char* kServiceFolder = "service/";
+    // Below a platform's game directory: the resource root that ResourcePath names.
+    static constexpr const char* kResourceFolder = "res/";
     // The return page a site node names: the platform's login page.
     static std::string returnPage(const ConfigFacts& facts);
     static std::string render(const ConfigFacts& facts);

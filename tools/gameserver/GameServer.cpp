@@ -12,16 +12,21 @@
 #include <unordered_map>
 
 #include "gameserver/AcceptedSockets.h"
+#include "gameserver/AccountStore.h"
 #include "gameserver/ConfigSite.h"
 #include "gameserver/Content.h"
 #include "gameserver/LoadingArt.h"
+#include "gameserver/LoginService.h"
 #include "gameserver/LoginSite.h"
+#include "gameserver/NoviceService.h"
 #include "gameserver/RequestLog.h"
 #include "gameserver/ResourceSite.h"
 #include "gameserver/RouteTable.h"
+#include "gameserver/SelectListService.h"
 #include "gameserver/ServedRoot.h"
 #include "gameserver/TextResources.h"
 #include "gameserver/TlsCredentials.h"
+#include "gameserver/VersionTables.h"
 
 namespace gameserver {
 
@@ -48,12 +53,27 @@ struct Listener {
 struct GameServer::Impl {
     explicit Impl(ServerConfig c)
         : config(validated(std::move(c))),
-          login(config.platforms, config.account),
+          login(config.platforms, config.account, accounts),
           configs(config.platforms),
+          selectList(config.platforms, accounts),
+          loginService(config.platforms, accounts, configs.siteKey()),
+          novice(config.platforms, accounts),
+          versionTables(config.platforms, resources),
           root(config.root) {
+        if (config.account) {
+            GameAccount account;
+            account.user = config.account->user;
+            account.userId = AccountStore::kFirstUserId;
+            account.hasCharacter = true;
+            accounts.put(std::move(account));
+        }
         login.addRoutes(routes);
         configs.addRoutes(routes);
         resources.addRoutes(routes);
+        selectList.addRoutes(routes);
+        loginService.addRoutes(routes);
+        novice.addRoutes(routes);
+        versionTables.addRoutes(routes);
         TextResources::publish(resources, config.platforms);
         LoadingArt::publish(resources, config.platforms);
     }
@@ -67,9 +87,14 @@ struct GameServer::Impl {
     const Platform& platform(std::string_view id) const;
 
     const ServerConfig config;
+    AccountStore accounts;
+    ResourceSite resources;
     LoginSite login;
     ConfigSite configs;
-    ResourceSite resources;
+    SelectListService selectList;
+    LoginService loginService;
+    NoviceService novice;
+    VersionTables versionTables;
     RouteTable routes;
     ServedRoot root;
     RequestLog log;
@@ -310,6 +335,12 @@ void GameServer::setFault(const std::string& path, Fault fault) {
 }
 
 ResourceSite& GameServer::resources() { return impl_->resources; }
+
+AccountStore& GameServer::accounts() { return impl_->accounts; }
+
+std::string GameServer::versionTable(std::string_view platformId, VersionTables::Table table) const {
+    return impl_->versionTables.document(impl_->platform(platformId), table);
+}
 
 
 void GameServer::clearFault(const std::string& path) {

@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "gameserver/AccountStore.h"
 #include "gameserver/ConfigTemplate.h"
 #include "gameserver/Fault.h"
 #include "gameserver/RequestLog.h"
 #include "gameserver/RsaKeyPair.h"
 #include "gameserver/ServerConfig.h"
+#include "gameserver/VersionTables.h"
 
 namespace gameserver {
 
@@ -66,6 +68,11 @@ public:
     const RsaKeyPair& otherSiteKey() const;
     // The game's resource files, by plain and by version-named address.
     ResourceSite& resources();
+    // The game's accounts, which the web service answers for; the test account of the config
+    // (if any) is in it from the start, with a character.
+    AccountStore& accounts();
+    // A platform's version table as it stands now, before its zlib layers.
+    std::string versionTable(std::string_view platformId, VersionTables::Table table) const;
 
 private:
     struct Impl;

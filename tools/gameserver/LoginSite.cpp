@@ -24,8 +24,8 @@ void redirect(httplib::Response& res, int status, const std::string& location) {
 
 }  // namespace
 
-LoginSite::LoginSite(std::vector<Platform> platforms, std::optional<Account> account)
-    : platforms_(std::move(platforms)), account_(std::move(account)) {
+LoginSite::LoginSite(std::vector<Platform> platforms, std::optional<Account> account, AccountStore& accounts)
+    : platforms_(std::move(platforms)), account_(std::move(account)), accounts_(accounts) {
     preloaders_.reserve(platforms_.size());
     for (const Platform& p : platforms_) preloaders_.push_back(filledBytes(p.preloaderSize));
 }
@@ -88,6 +88,7 @@ void LoginSite::serverList(const Platform& p, const httplib::Request& req, httpl
 void LoginSite::enterServer(const Platform& p, const httplib::Request& req, httplib::Response& res) const {
     const auto session = sessionOf(p, req);
     if (!session) return redirect(res, 302, siteOf(p));
+    accounts_.issuePageKey(account_->user, session->key);
     const std::string query = "user=" + percentEncode(account_->user) + "&key=" + percentEncode(session->key) +
                               "&site=" + percentEncode(p.site) + "&p2=" + percentEncode(p.p2) +
                               "&rid=" + percentEncode(p.rid) + "&logintype=" + percentEncode(p.logintype);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gameserver/AccountStore.h"
 #include "gameserver/RouteTable.h"
 #include "gameserver/ServerConfig.h"
 #include "gameserver/SessionStore.h"
@@ -17,7 +18,8 @@ public:
     static constexpr const char* kServerDir = "s1/";
     static constexpr const char* kGamePage = "game.html";
 
-    LoginSite(std::vector<Platform> platforms, std::optional<Account> account);
+    // The game pages it hands out carry keys that the account store learns, for the login to check.
+    LoginSite(std::vector<Platform> platforms, std::optional<Account> account, AccountStore& accounts);
     void addRoutes(RouteTable& routes);
     // Where entering a server leads: "https://127.0.0.1:<port>" sends the player to the game page
     // on another listener; empty (the default) keeps it on this one. Set before serving.
@@ -35,6 +37,7 @@ private:
     std::optional<Account> account_;
     std::string gameOrigin_;
     SessionStore sessions_;
+    AccountStore& accounts_;
 };
 
 }  // namespace gameserver

@@ -3,9 +3,11 @@
 #include <httplib.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 
 #include "gameserver/Content.h"
+#include "gameserver/ModuleFiles.h"
 
 namespace gameserver {
 namespace {
@@ -53,7 +55,30 @@ std::string ResourceSite::publish(const std::string& path, std::string content) 
         it = it->second == path ? versioned_.erase(it) : std::next(it);
     versioned_[versionedPath(path, md5)] = path;
     files_[path] = std::move(content);
+    checked_.erase(path);
     return md5;
+}
+
+std::string ResourceSite::publishChecked(const std::string& path, std::string_view module) {
+    const std::string md5 = md5Of(module);
+    publish(path, ModuleFiles::withCheckHeader(module, md5));
+    std::lock_guard lock(mutex_);
+    checked_[path] = md5;
+    return md5;
+}
+
+std::vector<ResourceSite::Served> ResourceSite::filesUnder(std::string_view prefix) const {
+    std::vector<Served> out;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [path, content] : files_) {
+            if (!path.starts_with(prefix)) continue;
+            const auto checked = checked_.find(path);
+            out.push_back({path, md5Of(content), content.size(), checked == checked_.end() ? "" : checked->second});
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const Served& a, const Served& b) { return a.path < b.path; });
+    return out;
 }
 
 std::string ResourceSite::publishWithLength(const std::string& path, const std::string& content,

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "gameserver/RouteTable.h"
 
@@ -24,6 +25,20 @@ public:
     std::string publishWithLength(const std::string& path, const std::string& content,
                                   std::optional<int32_t> claimed = std::nullopt);
 
+    // The module behind the check header that lineage B's version table lists: five bytes, the md5
+    // of the module, the module. Gives that md5.
+    std::string publishChecked(const std::string& path, std::string_view module);
+
+    // One published file as the version tables describe it.
+    struct Served {
+        std::string path;      // request path
+        std::string md5;       // of the bytes served
+        size_t size = 0;       // of the bytes served
+        std::string checkMd5;  // the md5 its check header carries; empty without one
+    };
+    // The files whose request paths begin with the prefix, by path.
+    std::vector<Served> filesUnder(std::string_view prefix) const;
+
     // "a/b/c.png" and m -> "a/b/c_m.png"; a name without "." gets "_" and the md5 in front.
     static std::string versionedPath(std::string_view path, std::string_view md5);
     static std::string md5Of(std::string_view bytes);
@@ -37,6 +52,7 @@ private:
     mutable std::mutex mutex_;
     std::unordered_map<std::string, std::string> files_;      // plain path -> content
     std::unordered_map<std::string, std::string> versioned_;  // version-named path -> plain path
+    std::unordered_map<std::string, std::string> checked_;    // plain path -> md5 of its check header
 };
 
 }  // namespace gameserver

@@ -1,10 +1,9 @@
 #include "gameserver/TextResources.h"
 
-#include <zlib.h>
-
 #include <stdexcept>
 #include <string>
 
+#include "gameserver/Content.h"
 #include "gameserver/ContentFiles.h"
 #include "gameserver/LoginSite.h"
 
@@ -13,16 +12,6 @@ namespace gameserver {
 namespace {
 
 const char* const kLanguages[] = {"pt", "tr", "en"};
-
-std::string zlibCompressed(const std::string& bytes) {
-    uLongf size = compressBound(bytes.size());
-    std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                  bytes.size(), Z_BEST_COMPRESSION) != Z_OK)
-        throw std::runtime_error("gameserver: cannot compress a text file");
-    out.resize(size);
-    return out;
-}
 
 const std::string& content(const std::string& name) {
     const auto& files = contentFiles();

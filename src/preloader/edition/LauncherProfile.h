@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "edition/EditionId.h"
@@ -20,6 +21,12 @@ enum class ExistGameForm {
     AddressAccountSite,  // with the leave-site test
     AddressOnly,
     AddressNewWay,  // a truth value picks the new way of leaving
+};
+
+// Which version tables follow the login.
+enum class VersionTables {
+    CodeAndResource,  // Md5Versions: the code and the resource table
+    CheckList,        // MD5Installer: one table with the check list, after LoginPreload.setup
 };
 
 // How DesktopManager lets the launcher write the desktop type.
@@ -62,6 +69,33 @@ struct LauncherProfile {
     DesktopTypeWrite desktopTypeWrite = DesktopTypeWrite::Setter;
     int32_t pageDesktopType = 1;       // what the page's "SetIsDesktop" writes
     bool desktopOnlyOldOrNew = false;  // isDesktop only for the types 2 and 4, not every type above 0
+
+    // Loading: the account check and the login
+    // The login fields in the order they are sent; rnd is the queue's.
+    std::vector<std::u16string> loginFields = {u"p", u"site", u"p2", u"loginType", u"client"};
+    bool desktopLoginType = true;  // on the desktop client the loginType field becomes "2"
+    bool setsCanJumpNovie = true;
+    bool setsServerName = true;    // the record's serverName from CurrentServerName
+    // Follows the text of a refused login.
+    std::u16string refusalSuffix = u" Retorno à página de login em 3 segundos";
+    VersionTables versionTables = VersionTables::CodeAndResource;
+    // Site codes beginning with this give the login queue the site and p for the page's
+    // "CheckLogin"; empty: never.
+    std::u16string checkLoginSitePrefix;
+    bool queriesNovice = true;  // the launch choice asks for the novice progress of an existing player
+
+    // LoginQueueView
+    std::u16string queueEstimatingText = u"正在估算中";
+    std::u16string queueMinutesText = u"  分钟";
+
+    // LoginResultValue: the text of each result code, in the edition's language.
+    std::vector<std::pair<std::u16string, std::u16string>> loginResultTexts;
+
+    // NewbieSPHelper: the progress values the edition's copy names; none where it has no such member.
+    std::optional<int32_t> newbieNameEnd = 10000;
+    std::optional<int32_t> newbieSelectRole;
+    int32_t newbieStartCampaign = 11000;
+    bool hasEnterTests = false;  // checkIsEnterSP and checkIsEnterSelectRole
 
     // The profile of one edition; the differences are set in LauncherProfile.cpp.
     static LauncherProfile of(EditionId id);
