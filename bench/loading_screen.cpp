@@ -28,6 +28,7 @@
 #include "flash/utils/ByteArray.h"
 #include "loading/LoadingArt.h"
 #include "loading/MaxLoading.h"
+#include "standin/loading/LoadingDomain.h"
 
 using loading::MaxLoading;
 
@@ -48,19 +49,10 @@ public:
     explicit Screen(edition::EditionId id) {
         edition::RunningPreloader::start(edition::Editions::get(id));
         player.setFrameRate(30);
-        domain = std::make_shared<flash::system::ApplicationDomain>();
-        domain->bind(flash::NativeLibrary::named("preloader"));
-        flash::system::ApplicationDomain::setCurrentDomain(domain);
-        auto context = flash::create<flash::system::LoaderContext>(false, domain);
-        context->allowCodeImport = true;
-        com::jostrel::loader::DisplayLoader::setContext(context);
-        com::jostrel::utils::ClassUtils::setUiSourceDomain(domain);
         stage = flash::display::Stage::current();
         stage->setScaleMode(u"noScale");
         stage->attachSurface(1280, 720);
-        com::jostrel::toplevel::StageReferance::setup(stage);
-        com::jostrel::ui::LayerManager::Instance()->setup(stage);
-        com::jostrel::ui::ComponentFactory::Instance();
+        domain = standin::loading::installLoadingDomain(stage);
         load(movie("mainloading.swf"), u"asset.loading.MainLoadingAsset");
         load(movie("18.png"), u"doctor.DoctorStyle");
     }
@@ -68,13 +60,7 @@ public:
         edition::RunningPreloader::start(edition::Editions::base());
         flash::system::ApplicationDomain::setCurrentDomain(nullptr);
     }
-    void load(const std::string& bytes, const std::u16string& probe) {
-        auto loader = flash::create<flash::display::Loader>();
-        auto context = flash::create<flash::system::LoaderContext>(false, domain);
-        context->allowCodeImport = true;
-        loader->loadBytes(flash::utils::ByteArray::fromText(bytes), context);
-        if (!player.runUntil([&] { return domain->hasDefinition(probe); }, 5000)) throw std::runtime_error("not loaded");
-    }
+    void load(const std::string& bytes, const std::u16string& probe) { standin::loading::loadInto(player, domain, bytes, probe); }
     // The doctor frame opened and minimised: its button glows for the next 3000 ms.
     void glowDoctor(const std::shared_ptr<MaxLoading>& screen) {
         auto doctor = loading::LoadingArt::child<flash::display::DisplayObject>(screen->clip().get(), u"doctor");

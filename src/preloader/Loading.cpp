@@ -43,6 +43,7 @@
 #include "flash/utils/ByteArray.h"
 #include "flash/xml/XMLList.h"
 #include "loading/MaxLoading.h"
+#include "loading/SmallLoading.h"
 #include "manager/DesktopManager.h"
 #include "manager/ExternalInterfaceManager.h"
 #include "newbie/NoviceRequest.h"
@@ -532,7 +533,9 @@ void Loading::__onLoginComplete(const std::shared_ptr<XML>& reply) {
     } catch (const flash::Error&) {
         // The game client asks again when it connects; the road goes on.
     }
-    if (auto view = smallLoading()) view->callProperty(u"show", std::array{Value(true)});
+    auto view = loading::SmallLoading::Instance();
+    smallLoading_ = view;
+    view->show(true);
     road_ = Road::VersionTables;
     loadVersionTables();
 }
@@ -585,14 +588,6 @@ bool Loading::isHostName(std::u16string_view address) {
     return true;
 }
 
-std::shared_ptr<flash::Object> Loading::smallLoading() const {
-    const auto info = std::dynamic_pointer_cast<flash::display::LoaderInfo>(ownInfo_);
-    const auto cls = preloaderClass(info, SMALL_LOADING_CLASS);
-    if (!cls) return nullptr;
-    const Value instance = cls->getProperty(u"Instance");
-    return instance.isObject() ? instance.toObject() : nullptr;
-}
-
 // ---- version tables
 
 void Loading::loadVersionTables() {
@@ -622,7 +617,7 @@ void Loading::onMD5LoadProgress(const std::shared_ptr<flash::Object>& info) {
     const auto record = std::dynamic_pointer_cast<com::jostrel::loader::data::LoaderInfo>(info);
     const double share = record ? record->bytesLoaded / record->bytesTotal : 0;
     const double value = std::isfinite(share) ? std::trunc(share * 50) : 0;
-    if (auto view = smallLoading()) view->setProperty(u"progress", Value(static_cast<int32_t>(value)));
+    loading::SmallLoading::Instance()->setProgress(static_cast<int32_t>(value));
 }
 
 // Where the launch choice takes over.
@@ -686,6 +681,14 @@ void Loading::__stageResizeHandler(Event&) {
 void Loading::centreTip() {
     const auto stage = stage_.lock();
     if (!_tip || !stage) return;
+    // A text wider than the stage (a refusal on a phone's stage) wraps inside it, so that it can
+    // be read whole; one that fits keeps its single line.
+    const double room = stage->stageWidth() - 2 * TIP_MARGIN;
+    _tip->setWordWrap(false);
+    if (room > 0 && _tip->textWidth() + 4 > room) {
+        _tip->setWordWrap(true);
+        _tip->setWidth(room);
+    }
     _tip->setX((stage->stageWidth() - _tip->width()) / 2);
     _tip->setY((stage->stageHeight() - _tip->height()) / 2);
 }
@@ -711,6 +714,8 @@ void Loading::halt() {
     dropSelectList();
     if (auto queue = loginQueue_.lock()) queue->close();
     disposeQueueView();
+    // The small loading view stands on the stage itself: it goes with the launcher that showed it.
+    if (auto view = smallLoading_.lock()) view->dispose();
     if (auto request = std::move(noviceRequest_))
         request->removeEventListener(Event::COMPLETE, this, &Loading::__noviceReqCompleteHandler);
     if (auto stage = stage_.lock()) stage->removeEventListener(Event::RESIZE, this, &Loading::__stageResizeHandler);

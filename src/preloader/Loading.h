@@ -28,6 +28,9 @@ class LayerManager;
 namespace flash::net {
 class URLVariables;
 }
+namespace loading {
+class SmallLoading;
+}
 namespace newbie {
 class NoviceRequest;
 }
@@ -39,14 +42,15 @@ class LoginQueueView;
 class Loading : public flash::display::Sprite {
 public:
     static constexpr double RETURN_DELAY_MS = 3000;
+    // What the tip field keeps free at each side of the stage when its text has to wrap (the
+    // app's own buttons stand there).
+    static constexpr double TIP_MARGIN = 80;
     inline static const std::u16string SELECTLIST_LOAD_ERROR = u"SELECTLIST_LOAD_ERROR";
     inline static const std::u16string CONFIG_FAIL_TEXT = u"Load config file fail! Please try again later!";
     inline static const std::u16string SELECTLIST_FAIL_TEXT = u"Load selectList fail! Please try again later!";
     inline static const std::u16string DEFAULT_CONFIG_URL = u"config.xml";
     // The client's background preload, a later part of the road, reached by name until it is there.
     inline static const std::u16string LOGIN_PRELOAD_CLASS = u"preloader.LoginPreload";
-    // The small loading view of the loading screens, by name until it is there.
-    inline static const std::u16string SMALL_LOADING_CLASS = u"loading.SmallLoading";
     // The game server's socket policy port.
     inline static const std::u16string POLICY_PORT = u":843";
 
@@ -134,8 +138,6 @@ private:
     void onMD5LoadProgress(const std::shared_ptr<flash::Object>& info);
     void checkLunch();
     void __noviceReqCompleteHandler(flash::events::Event& event);
-    // A member of the small loading view by name; nothing while the class is absent.
-    std::shared_ptr<flash::Object> smallLoading() const;
     // A callback for the road's objects that acts only while this launcher's road goes on.
     std::shared_ptr<flash::Function> callback(std::function<void(Loading&, std::span<const flash::Value>)> step,
                                               int length);
@@ -166,6 +168,7 @@ private:
     std::shared_ptr<flash::net::URLLoader> selectListLoader_;
     std::weak_ptr<queue::LoginQueue> loginQueue_;  // the queue keeps itself while it works
     std::shared_ptr<newbie::NoviceRequest> noviceRequest_;
+    std::weak_ptr<loading::SmallLoading> smallLoading_;  // shown by this launcher
 
     Road road_ = Road::Created;
     bool started_ = false;

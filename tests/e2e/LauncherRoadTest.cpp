@@ -5,107 +5,23 @@
 
 #include "Loading.h"
 #include "com/jostrel/ui/ComponentSetting.h"
+#include "e2e/HostLaunchFixture.h"
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
-#include "flash/core/Player.h"
 #include "flash/core/Utf8.h"
-#include "flash/display/Loader.h"
-#include "flash/display/Stage.h"
-#include "flash/filesystem/File.h"
-#include "flash/net/HttpEngine.h"
-#include "flash/net/SharedObject.h"
-#include "gameserver/GameServer.h"
-#include "host/Main.h"
-#include "host/SwfFixer.h"
-#include "standin/app/AppShell.h"
-#include "standin/login/LoginEnvironment.h"
-#include "standin/login/LoginExtension.h"
 #include "support/EditionMovies.h"
-#include "support/TestPaths.h"
 
 using com::jostrel::ui::ComponentSetting;
 using edition::EditionId;
 
 namespace {
 
-// The editions in the order of the host's platforms: each platform's server runs one of them.
-const std::vector<EditionId> kByPlatform = {EditionId::PortugueseA, EditionId::TurkishA,  EditionId::EnglishA,
-                                            EditionId::PortugueseB, EditionId::EnglishB,  EditionId::EnglishB2};
-
 std::string text(const ComponentSetting::TextSetting& setting) {
     return setting->isNullish() ? "<null>" : flash::toUtf8(setting->toString());
 }
 
-class LauncherRoad : public ::testing::Test {
-protected:
-    LauncherRoad() {
-        flash::filesystem::File::setApplicationRoot(testsupport::editionsRoot());
-        flash::filesystem::File::setStorageRoot(storage.path());
-        flash::net::SharedObject::forgetAll();
-        host::SwfFixer::resetRun();
-        standin::LoginEnvironment::reset();
-        standin::LoginExtension::registerDesktop();
-        standin::LoginEnvironment::instance().account = standin::TestAccount{"ana", "secret"};
-
-        gameserver::ServerConfig config;
-        config.tls = true;
-        config.account = gameserver::Account{"ana", "secret"};
-        for (size_t i = 0; i < kByPlatform.size(); ++i)
-            if (auto size = testsupport::editionServerSize(edition::Editions::get(kByPlatform[i]).code))
-                config.platforms[i].preloaderSize = *size;
-        platforms = config.platforms;
-        server = std::make_unique<gameserver::GameServer>(config);
-        server->start();
-        flash::net::HttpEngine::setExtraCertificateAuthority(server->certificateAuthorityFile());
-        for (size_t i = 0; i < platforms.size(); ++i)
-            host::Main::PLATFORMS[i].address = flash::fromUtf8(server->loginPageAddress(platforms[i].id));
-    }
-    ~LauncherRoad() override {
-        server->stop();
-        flash::net::HttpEngine::setExtraCertificateAuthority("");
-        standin::LoginEnvironment::reset();
-        standin::LoginExtension::unregisterDesktop();
-        host::SwfFixer::resetRun();
-        edition::RunningPreloader::start(edition::Editions::base());
-    }
-    std::shared_ptr<host::Main> main() const { return std::dynamic_pointer_cast<host::Main>(shell.host()); }
-    std::shared_ptr<Loading> launcher() const {
-        auto m = main();
-        return m && m->loader() ? std::dynamic_pointer_cast<Loading>(m->loader()->content()) : nullptr;
-    }
-    // Starts the app, picks the platform and runs until its launcher stands there.
-    bool play(size_t platform, Loading::Road road) {
-        standin::LoginEnvironment::instance().listAnswers = {static_cast<int>(platform)};
-        if (!started_) {
-            // The first start opens the picker by itself.
-            if (!shell.start()) return false;
-            started_ = true;
-        } else {
-            main()->showPlatformPicker();
-        }
-        return player.runUntil(
-            [&] { return launcher() && launcher()->road() == road && edition::current().id == kByPlatform[platform]; }, 30000);
-    }
-    std::vector<std::u16string> uncaughtLines() const {
-        std::vector<std::u16string> out;
-        for (const auto& l : main()->lines().lines())
-            if (l.find(u"erro não tratado: ") != std::u16string::npos) out.push_back(l);
-        return out;
-    }
-    std::string dump() const {
-        std::string out;
-        if (main())
-            for (const auto& l : main()->lines().lines()) out += flash::toUtf8(l) + "\n";
-        return out;
-    }
-
-    testsupport::TempDir storage;
-    flash::Player player;
-    standin::AppShell shell{player};
-    std::vector<gameserver::Platform> platforms;
-    std::unique_ptr<gameserver::GameServer> server;
-    bool started_ = false;
-};
+using LauncherRoad = e2etest::HostLaunchFixture;
+using e2etest::kByPlatform;
 
 }  // namespace
 
@@ -143,10 +59,7 @@ TEST_F(LauncherRoad, AnUnknownSiteShowsItsTextAndAFailedConfigEndsInTheHostsLog)
     EXPECT_EQ(launcher()->tip()->text(),
               u"Hedef bulunamadı：" + flash::fromUtf8(platforms[1].site) + u"，3 sn sonra giriş sayfasına yönlendirileceksiniz");
     // What the player sees: the text over the host's screen.
-    auto stage = flash::display::Stage::current();
-    stage->attachSurface(stage->stageWidth(), stage->stageHeight());
-    stage->screenshot((testsupport::outputDir("e2e") / "missing-site.png").string());
-    stage->detachSurface();
+    screenshot("missing-site.png");
 
     server->setFault("/" + platforms[4].id + "/s1/config.xml", gameserver::Fault::withStatus(404));
     EXPECT_FALSE(play(4, Loading::Road::AccountCheck));

@@ -15,6 +15,24 @@
 
 namespace launchtest {
 
+const std::vector<edition::EditionId> kAllEditions = {
+    edition::EditionId::PortugueseA, edition::EditionId::TurkishA, edition::EditionId::EnglishA,
+    edition::EditionId::PortugueseB, edition::EditionId::EnglishB, edition::EditionId::EnglishB2};
+
+std::string nameOf(edition::EditionId id) {
+    return flash::toUtf8(edition::Editions::get(id).code);
+}
+
+Params with(Params params, const Params& changes) {
+    for (const auto& [name, value] : changes) {
+        if (value == u"<unset>")
+            params.erase(name);
+        else
+            params[name] = value;
+    }
+    return params;
+}
+
 gameserver::ServerConfig LaunchFixture::serverConfig() {
     gameserver::ServerConfig config;
     config.account = gameserver::Account{"ana", "secret"};

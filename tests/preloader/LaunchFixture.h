@@ -19,6 +19,12 @@ namespace launchtest {
 
 using Params = std::map<std::u16string, std::u16string>;
 
+// The six editions, and an edition's code for test labels.
+extern const std::vector<edition::EditionId> kAllEditions;
+std::string nameOf(edition::EditionId id);
+// The parameters with the changes made; a change to "<unset>" takes the parameter out.
+Params with(Params params, const Params& changes);
+
 class LaunchFixture : public ::testing::Test {
 protected:
     LaunchFixture();

@@ -48,26 +48,14 @@ using Road = Loading::Road;
 
 namespace {
 
-const std::vector<EditionId> kAll = {EditionId::PortugueseA, EditionId::TurkishA,  EditionId::EnglishA,
-                                     EditionId::PortugueseB, EditionId::EnglishB,  EditionId::EnglishB2};
-
-std::string nameOf(EditionId id) {
-    return flash::toUtf8(edition::Editions::get(id).code);
-}
+const std::vector<EditionId>& kAll = launchtest::kAllEditions;
+using launchtest::nameOf;
+using launchtest::with;
 
 std::string text(const ComponentSetting::TextSetting& setting) {
     return setting->isNullish() ? "<null>" : flash::toUtf8(setting->toString());
 }
 
-Params with(Params params, const Params& changes) {
-    for (const auto& [name, value] : changes) {
-        if (value == u"<unset>")
-            params.erase(name);
-        else
-            params[name] = value;
-    }
-    return params;
-}
 
 class LoadingStart : public LaunchFixture {
 protected:

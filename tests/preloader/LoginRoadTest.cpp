@@ -22,6 +22,8 @@
 #include "flash/xml/XMLList.h"
 #include "gameserver/LoginReply.h"
 #include "gameserver/LoginService.h"
+#include "loading/LoadingArt.h"
+#include "loading/SmallLoading.h"
 #include "manager/DesktopManager.h"
 #include "preloader/LaunchFixture.h"
 #include "queue/LoginQueue.h"
@@ -36,22 +38,9 @@ using Road = Loading::Road;
 
 namespace {
 
-const std::vector<EditionId> kAll = {EditionId::PortugueseA, EditionId::TurkishA,  EditionId::EnglishA,
-                                     EditionId::PortugueseB, EditionId::EnglishB,  EditionId::EnglishB2};
+using launchtest::nameOf;
+using launchtest::with;
 
-std::string nameOf(EditionId id) {
-    return flash::toUtf8(edition::Editions::get(id).code);
-}
-
-Params with(Params params, const Params& changes) {
-    for (const auto& [name, value] : changes) {
-        if (value == u"<unset>")
-            params.erase(name);
-        else
-            params[name] = value;
-    }
-    return params;
-}
 
 std::vector<std::string> fieldNames(const gameserver::LoggedRequest& request) {
     std::vector<std::string> out;
@@ -89,6 +78,13 @@ protected:
         return field ? field->text() : u"<none>";
     }
     void script(std::vector<LoginReply> replies) { server.accounts().setLoginScript("ana", std::move(replies)); }
+    // The small loading view's percentage, as its text shows it.
+    static std::u16string percentText() {
+        const auto view = loading::SmallLoading::Instance();
+        const auto holder = loading::LoadingArt::child<flash::display::DisplayObjectContainer>(view->loadingMc().get(), u"PercentageMc");
+        const auto text = loading::LoadingArt::child<flash::text::TextField>(holder.get(), u"txtPercent");
+        return text ? text->text() : u"<none>";
+    }
 };
 
 }  // namespace
@@ -147,6 +143,10 @@ TEST_F(LoginRoad, EachEditionLogsInWithItsFieldsAndBlockAndReachesTheLaunchChoic
         EXPECT_EQ(flash::system::Security::policyFiles(), std::vector<std::u16string>{u"xmlsocket://127.0.0.1:843"}) << label;
         EXPECT_EQ(flash::system::Security::allowedDomains(), std::vector<std::u16string>{u"127.0.0.1"}) << label;
         EXPECT_EQ(launcher()->queueView(), nullptr) << label;
+        // The small loading view covers the stage, at the version tables' end.
+        const auto stage = flash::display::Stage::current();
+        EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), loading::SmallLoading::Instance()) << label;
+        EXPECT_EQ(percentText(), u"50") << label;
     }
 }
 
@@ -478,5 +478,62 @@ TEST_F(LoginRoad, TheNoviceQueryStoresTheReplyTextAndGoesOnAfterAFailure) {
         // A failure reaches the host's log once, and the road goes on.
         EXPECT_EQ(uncaught.size(), c.fails ? 1u : 0u) << c.what;
         server.clearFault(std::string(kService) + "updateplayernovice");
+    }
+}
+
+TEST_F(LoginRoad, ANewerPreloaderEndsTheOldLoginAndTakesItsViewsAway) {
+    script({LoginReply::queue(5, 1000, 9)});
+    ASSERT_TRUE(start(EditionId::PortugueseA, loginParams()));
+    ASSERT_TRUE(runTo(Road::Queued));
+    const auto queued = launcher();
+    const auto queueView = queued->queueView();
+    script({LoginReply::success()});
+    ASSERT_TRUE(start(EditionId::EnglishB, loginParams()));
+    ASSERT_TRUE(runTo(Road::LaunchChoice));
+    EXPECT_EQ(queued->road(), Road::Stopped);
+    EXPECT_EQ(queueView->parent(), nullptr);
+    const auto small = loading::SmallLoading::Instance();
+    const size_t sent = logins().size();
+    ASSERT_TRUE(start(EditionId::TurkishA, with(loginParams(), {{u"site", u"nowhere"}})));
+    ASSERT_TRUE(runTo(Road::MissingSite));
+    EXPECT_EQ(small->parent(), nullptr);  // the logged-in launcher's small loading view went with it
+    // Nothing of the old roads sends any more.
+    player.advance(20000);
+    EXPECT_EQ(logins().size(), sent);
+    EXPECT_TRUE(uncaught.empty());
+}
+
+TEST_F(LoginRoad, TheEnglishLineageBPageChecksEveryReplyForItsVornigSites) {
+    auto page = attachPage();
+    struct Case {
+        EditionId edition;
+        std::string site;
+        bool checked;
+    };
+    for (const auto& c : std::vector<Case>{{EditionId::EnglishB, "vornig77", true},
+                                          {EditionId::EnglishB2, "vornig77", true},
+                                          {EditionId::PortugueseB, "vornig77", false},
+                                          {EditionId::EnglishB, "vorni", false}}) {
+        const std::string label = nameOf(c.edition) + " " + c.site;
+        // The platform's config with its node renamed to the site under test.
+        std::string config = server.configOf("br");
+        const std::string node = "<NODE site=\"br\">";
+        config.replace(config.find(node), node.size(), "<NODE site=\"" + c.site + "\">");
+        server.putFile("/br/s1/config.xml", config);
+        server.putFile(std::string(kService) + "loginselectlist", "<root><Item Active=\"true\" ID=\"10001\"/></root>");
+        server.clearRequests();
+        page->clear();
+        ASSERT_TRUE(start(c.edition, loginParams({{u"site", flash::fromUtf8(c.site)}}))) << label;
+        ASSERT_TRUE(runTo(Road::Refused)) << label;  // the service knows no such site
+        std::vector<flash::external::RecordingPage::Call> checks;
+        for (const auto& call : page->calls())
+            if (call.function == u"CheckLogin") checks.push_back(call);
+        ASSERT_EQ(checks.size(), c.checked ? 1u : 0u) << label;
+        if (!c.checked) continue;
+        ASSERT_EQ(logins().size(), 1u) << label;
+        EXPECT_EQ(checks[0].args, (std::vector<std::u16string>{flash::fromUtf8(c.site),
+                                                                flash::fromUtf8(logins()[0].field("p").value_or("")),
+                                                                u"Parameter Site Data Error"}))
+            << label;
     }
 }

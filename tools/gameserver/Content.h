@@ -13,8 +13,9 @@ std::string filledBytes(size_t size);
 // The content type for a file name by its extension; unknown kinds are plain bytes.
 std::string contentTypeFor(std::string_view path);
 
-// A value percent-encoded for an address query: everything but letters, digits and "-._~".
-std::string percentEncode(std::string_view text);
+// A value percent-encoded for an address query: every byte but letters, digits and the kept
+// characters becomes "%XX" (upper-case hexadecimal digits).
+std::string percentEncode(std::string_view text, std::string_view kept = "-._~");
 
 // One complete zlib stream of the bytes. Throws std::runtime_error when zlib fails.
 std::string zlibCompressed(std::string_view bytes);

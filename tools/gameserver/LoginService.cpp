@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "gameserver/ConfigTemplate.h"
+#include "gameserver/Content.h"
 #include "gameserver/LoginSite.h"
 #include "gameserver/ResourceSite.h"
 
@@ -53,21 +54,7 @@ std::optional<LoginService::Credentials> LoginService::splitBlock(std::string_vi
 }
 
 std::string LoginService::escapeUser(std::string_view user) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char ch : user) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '@' ||
-                           c == '*' || c == '_' || c == '+' || c == '-' || c == '.' || c == '/';
-        if (plain) {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return percentEncode(user, "@*_+-./");
 }
 
 LoginService::LoginService(std::vector<Platform> platforms, AccountStore& accounts, const RsaKeyPair& siteKey)

@@ -27,6 +27,7 @@
 #include "flash/text/TextField.h"
 #include "gameserver/LoadingArt.h"
 #include "loading/LoadingArt.h"
+#include "standin/loading/LoadingDomain.h"
 
 namespace loading_test {
 
@@ -58,21 +59,11 @@ LoadingFixture::LoadingFixture(edition::EditionId id, int32_t width, int32_t hei
     ComponentSetting::CLIENT_BASE = Value(u"http://h/");
     ComponentSetting::LANGUAGE = Value(edition.language);
 
-    domain = std::make_shared<flash::system::ApplicationDomain>();
-    domain->bind(flash::NativeLibrary::named("preloader"));
-    flash::system::ApplicationDomain::setCurrentDomain(domain);
-    auto context = flash::create<flash::system::LoaderContext>(false, domain);
-    context->allowCodeImport = true;
-    com::jostrel::loader::DisplayLoader::setContext(context);
-    com::jostrel::utils::ClassUtils::setUiSourceDomain(domain);
-
     stage = flash::display::Stage::current();
     stage->setScaleMode(u"noScale");
     stage->setSurfaceSize(width, height);
     stage->setFrameRate(30);
-    com::jostrel::toplevel::StageReferance::setup(stage);
-    com::jostrel::ui::LayerManager::Instance()->setup(stage);
-    com::jostrel::ui::ComponentFactory::Instance();
+    domain = standin::loading::installLoadingDomain(stage);
     input_ = std::make_unique<flash::ui::InputDriver>(stage);
 }
 
@@ -103,12 +94,7 @@ void LoadingFixture::holdModules() {
 }
 
 void LoadingFixture::loadBytes(const std::string& bytes, const std::u16string& probe) {
-    auto loader = flash::create<flash::display::Loader>();
-    auto context = flash::create<flash::system::LoaderContext>(false, domain);
-    context->allowCodeImport = true;
-    loader->loadBytes(flash::utils::ByteArray::fromText(bytes), context);
-    if (!player.runUntil([&] { return domain->hasDefinition(probe); }, 5000))
-        throw std::runtime_error("a movie did not load: " + flash::toUtf8(probe));
+    standin::loading::loadInto(player, domain, bytes, probe);
 }
 
 void LoadingFixture::loadModule(const std::string& file) {
