@@ -5,28 +5,20 @@
 #include <stdexcept>
 
 #include "RegisterUIConfig.h"
-#include "com/jostrel/loader/DisplayLoader.h"
 #include "com/jostrel/loader/FilterWordAnalyzer.h"
 #include "com/jostrel/loader/LanguageAnalyzer.h"
 #include "com/jostrel/loader/NamesLibAnalyzer.h"
-#include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/ComponentFactory.h"
 #include "com/jostrel/ui/ComponentSetting.h"
-#include "com/jostrel/ui/LayerManager.h"
-#include "com/jostrel/utils/ClassUtils.h"
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
-#include "flash/core/NativeLibrary.h"
 #include "flash/core/Trace.h"
 #include "flash/core/Utf8.h"
-#include "flash/display/Loader.h"
 #include "flash/events/UncaughtErrorEvent.h"
 #include "flash/external/ExternalInterface.h"
 #include "flash/filesystem/File.h"
 #include "flash/net/SharedObject.h"
-#include "flash/system/LoaderContext.h"
 #include "flash/ui/Mouse.h"
-#include "flash/utils/ByteArray.h"
 #include "gameserver/LoadingArt.h"
 #include "gameserver/ResourceSite.h"
 #include "gameserver/TextResources.h"
@@ -35,6 +27,7 @@
 #include "manager/LanguageMgr.h"
 #include "manager/NamesLibManager.h"
 #include "register/MainFigureView.h"
+#include "standin/loading/LoadingDomain.h"
 
 namespace creation_test {
 
@@ -90,20 +83,11 @@ CreationFixture::CreationFixture(edition::EditionId id, const std::string& site,
                                {u"site", Value(flash::fromUtf8(site))},
                                {u"key", Value(flash::fromUtf8(session))}});
 
-    domain = std::make_shared<flash::system::ApplicationDomain>();
-    domain->bind(flash::NativeLibrary::named("preloader"));
-    flash::system::ApplicationDomain::setCurrentDomain(domain);
-    auto context = flash::create<flash::system::LoaderContext>(false, domain);
-    context->allowCodeImport = true;
-    com::jostrel::loader::DisplayLoader::setContext(context);
-    com::jostrel::utils::ClassUtils::setUiSourceDomain(domain);
-
     stage = flash::display::Stage::current();
     stage->setScaleMode(u"noScale");
     stage->setSurfaceSize(1400, 800);
     stage->setFrameRate(30);
-    com::jostrel::toplevel::StageReferance::setup(stage);
-    com::jostrel::ui::LayerManager::Instance()->setup(stage);
+    domain = standin::loading::installLoadingDomain(stage);
     input = std::make_unique<flash::ui::InputDriver>(stage);
 
     // The text resources as the road sets them up.
@@ -134,12 +118,7 @@ CreationFixture::~CreationFixture() {
 void CreationFixture::loadArt(const std::string& movie) {
     const std::string bytes = movie.empty() ? gameserver::LoadingArt::module("mainloadingii.swf")
                                             : fileBytes(std::string(VANDREL_BINARY_DIR) + "/test-movies/preloader/register/movies/" + movie);
-    auto loader = flash::create<flash::display::Loader>();
-    auto context = flash::create<flash::system::LoaderContext>(false, domain);
-    context->allowCodeImport = true;
-    loader->loadBytes(flash::utils::ByteArray::fromText(bytes), context);
-    if (!player.runUntil([&] { return domain->hasDefinition(u"asset.mainloadingii.register.Back"); }, 5000))
-        throw std::runtime_error("the creation art did not load");
+    standin::loading::loadInto(player, domain, bytes, u"asset.mainloadingii.register.Back");
 }
 
 void CreationFixture::registerStyles() {
