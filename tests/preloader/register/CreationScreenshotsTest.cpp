@@ -25,7 +25,7 @@ TEST(CreationScreenshots, TheScreenOfEachLineageAEditionOpenRefusedPendingAndHan
         CreationFixture f(id);
         const std::string code = flash::toUtf8(edition::Editions::get(id).code);
         loading::MaxLoading::showNetTips = id == EditionId::PortugueseA;  // as each launcher sets it
-        flash::Math::seedRandom(7);
+        flash::Math::seedRandom(7 + static_cast<uint64_t>(id));  // a different first role in each
         f.loadArt();
         f.registerStyles();
         auto view = f.makeView();
