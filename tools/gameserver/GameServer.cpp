@@ -19,8 +19,11 @@
 #include "gameserver/LoginService.h"
 #include "gameserver/LoginSite.h"
 #include "gameserver/NoviceService.h"
+#include "gameserver/NotifySite.h"
+#include "gameserver/RegisterService.h"
 #include "gameserver/RequestLog.h"
 #include "gameserver/ResourceSite.h"
+#include "gameserver/RouteScript.h"
 #include "gameserver/RouteTable.h"
 #include "gameserver/SelectListService.h"
 #include "gameserver/ServedRoot.h"
@@ -58,6 +61,7 @@ struct GameServer::Impl {
           selectList(config.platforms, accounts),
           loginService(config.platforms, accounts, configs.siteKey()),
           novice(config.platforms, accounts),
+          registration(config.platforms, accounts),
           versionTables(config.platforms, resources),
           root(config.root) {
         if (config.account) {
@@ -73,6 +77,8 @@ struct GameServer::Impl {
         selectList.addRoutes(routes);
         loginService.addRoutes(routes);
         novice.addRoutes(routes);
+        registration.addRoutes(routes);
+        notify.addRoutes(routes);
         versionTables.addRoutes(routes);
         TextResources::publish(resources, config.platforms);
         LoadingArt::publish(resources, config.platforms);
@@ -94,6 +100,9 @@ struct GameServer::Impl {
     SelectListService selectList;
     LoginService loginService;
     NoviceService novice;
+    RegisterService registration;
+    NotifySite notify;
+    RouteScript script;
     VersionTables versionTables;
     RouteTable routes;
     ServedRoot root;
@@ -157,8 +166,18 @@ std::optional<std::string> GameServer::Impl::fileFor(const std::string& path) {
 
 void GameServer::Impl::serve(const httplib::Request& req, httplib::Response& res, bool tls) {
     log.record(req, tls);
-    const std::optional<Fault> fault = faultFor(req.path);
-    if (!fault) return answer(req, res);
+    // A scripted answer of the route comes before the path's fault switch.
+    std::optional<Fault> fault;
+    std::optional<std::string> body;
+    std::string type;
+    if (auto scripted = script.next(req.path)) {
+        fault = scripted->fault;
+        body = std::move(scripted->body);
+        type = std::move(scripted->contentType);
+    } else {
+        fault = faultFor(req.path);
+    }
+    if (!fault && !body) return answer(req, res);
     // A held answer that the stop interrupts returns into a connection already shut down, so the
     // client sees the connection close with no answer.
     if (fault->delay.count() > 0 && !hold(fault->delay)) return;
@@ -170,10 +189,10 @@ void GameServer::Impl::serve(const httplib::Request& req, httplib::Response& res
     }
     if (fault->status != 0) {
         res.status = fault->status;
-        res.set_content(std::to_string(fault->status) + "\n", "text/plain");
-        return;
+        if (!body) return res.set_content(std::to_string(fault->status) + "\n", "text/plain");
     }
-    answer(req, res);
+    if (body) res.set_content(std::move(*body), type);
+    else answer(req, res);
     if (fault->truncateAt) truncateBody(res, *fault->truncateAt);
 }
 
@@ -342,6 +361,12 @@ std::string GameServer::versionTable(std::string_view platformId, VersionTables:
     return impl_->versionTables.document(impl_->platform(platformId), table);
 }
 
+
+void GameServer::scriptRoute(const std::string& path, std::vector<ScriptedAnswer> answers) {
+    impl_->script.set(path, std::move(answers));
+}
+
+size_t GameServer::scriptedLeft(const std::string& path) const { return impl_->script.left(path); }
 
 void GameServer::clearFault(const std::string& path) {
     std::lock_guard lock(impl_->mutex);

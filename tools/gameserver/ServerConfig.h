@@ -13,6 +13,10 @@ namespace gameserver {
 // Byte size of the server preloader from which the app's base edition was made.
 inline constexpr uint64_t kBasePreloaderSize = 244783;
 
+// The fields of the create request "visualizeregister" that the edition playing a platform sends:
+// lineage A's with jumpnovice, lineage B's without, and B's with playfb.
+enum class RegisterFields { LineageA, LineageB, LineageBWithPlayfb };
+
 // One platform: a login site under "/<id>/" and its game server under "/<id>/s1/".
 struct Platform {
     std::string id;  // address segment: lower-case letters, digits and '-'
@@ -23,6 +27,7 @@ struct Platform {
     std::string logintype;
     uint64_t preloaderSize = kBasePreloaderSize;  // byte size of the server's own "Loading.swf"
     std::string language = "pt";  // the language folder its config.xml names
+    RegisterFields registerFields = RegisterFields::LineageA;
 };
 
 // The test account that every login site accepts.

@@ -245,6 +245,36 @@ TEST(Swfkit, PaintedDiscsBlendAndGradientRectanglesRunTopToBottom) {
     EXPECT_NEAR(pixels[3 * 16 + 2], 128, 2);
 }
 
+TEST(Swfkit, PaintedTextsLieOverTheShapesInTheirBoxWithTheirShadow) {
+    const auto painted = [](const json& texts) {
+        const json d = {{"symbols",
+                         {{{"name", "p"},
+                           {"bitmap", {{"size", {120, 30}}, {"rects", {{{"rect", {0, 0, 120, 30}}, {"fill", "#000080"}}}},
+                                       {"texts", texts}}}}}}};
+        const Movie m = MovieBuilder(d, ".").build();
+        return flash::utils::inflate(all<DefineBitsLossless>(m.tags).at(0)->data, flash::utils::Wrapper::Zlib);
+    };
+    const auto plain = painted(json::array());
+    const auto lit = painted({{{"text", "Olá"}, {"box", {60, 0, 60, 30}}, {"size", 20}, {"color", "#ffffff"},
+                               {"bold", true}, {"align", "center"}, {"shadow", "#ff0000"}}});
+    ASSERT_EQ(lit.size(), plain.size());
+    // Every changed pixel lies in the text's box (its shadow one pixel further); some are near white,
+    // some take the shadow's red.
+    size_t white = 0, red = 0, outside = 0;
+    for (size_t i = 0; i < lit.size(); i += 4) {
+        if (std::equal(lit.begin() + i, lit.begin() + i + 4, plain.begin() + i)) continue;
+        if ((i / 4) % 120 < 60) ++outside;
+        if (lit[i + 1] > 200 && lit[i + 2] > 200 && lit[i + 3] > 200) ++white;
+        if (lit[i + 1] > 150 && lit[i + 2] < 80 && lit[i + 3] < 120) ++red;
+        EXPECT_EQ(lit[i], 255);  // the ground stays opaque
+    }
+    EXPECT_EQ(outside, 0u);
+    EXPECT_GT(white, 20u);
+    EXPECT_GT(red, 5u);
+    EXPECT_THROW(painted({{{"text", "x"}, {"box", {0, 0, 10, 10}}, {"align", "justify"}}}), std::runtime_error);
+    EXPECT_THROW(painted({{{"text", "x"}}}), std::runtime_error);
+}
+
 TEST(Swfkit, MistakesInADescriptionAreNamed) {
     struct Case {
         json description;
