@@ -10,6 +10,7 @@
 #include "flash/filesystem/File.h"
 #include "flash/utils/ByteArray.h"
 #include "flash/utils/Compression.h"
+#include "flash/utils/MemoryLimits.h"
 #include "host/CacheFiles.h"
 #include "host/SwfFixer.h"
 
@@ -64,7 +65,8 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 double inflateOnly() {
     const Bytes& m = cwsMovie();
     const auto start = std::chrono::steady_clock::now();
-    const Bytes body = flash::utils::inflate(std::span(m).subspan(8), flash::utils::Wrapper::Zlib);
+    const Bytes body = flash::utils::inflate(std::span(m).subspan(8), flash::utils::Wrapper::Zlib,
+                                             flash::utils::MemoryLimits::MOVIE_BODY);
     const auto end = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(body.data());
     return seconds(start, end);

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> in(data, size);
     if (host::MoviePatcher::looksLikeMovie(in)) {
         try {
-            auto body = host::MoviePatcher::body(in, size_t(16) << 20);
+            // A small cap, so that compressible inputs (see the seeds) reach it at little cost.
+            auto body = host::MoviePatcher::body(in, size_t(1) << 20);
             host::MoviePatcher::patchBody(body);
             host::MoviePatcher::uncompressedMovie(in[3], body);
         } catch (const std::exception&) {

@@ -27,6 +27,7 @@ void checkCode(const DoAbc& block) {
         try {
             abc.className(i);
             abc.baseName(i);
+            abc.baseNames(i);
         } catch (const FormatError&) {
         }
     }

@@ -2,23 +2,32 @@
 
 #include <map>
 
+#include "flash/core/Error.h"
 #include "flash/core/NumberText.h"
+#include "flash/core/Player.h"
 #include "flash/events/Event.h"
 #include "flash/events/IOErrorEvent.h"
+#include "flash/filesystem/DiskWrite.h"
 #include "flash/filesystem/FileStream.h"
 
 namespace host {
 
+using flash::filesystem::DiskWrite;
 using flash::filesystem::File;
 using flash::filesystem::FileStream;
 using flash::utils::ByteArray;
 
 namespace {
 
-// Streams whose write has not closed yet: the stream only holds itself weakly.
-std::map<uint64_t, std::shared_ptr<FileStream>>& inFlight() {
-    static std::map<uint64_t, std::shared_ptr<FileStream>> streams;
-    return streams;
+// Streams whose write has not closed yet (the stream only holds itself weakly), with the player
+// whose loop moves them on: a write whose player has gone never closes, its work went with it.
+struct Write {
+    std::shared_ptr<FileStream> stream;
+    std::weak_ptr<void> player;
+};
+std::map<uint64_t, Write>& inFlight() {
+    static std::map<uint64_t, Write> writes;
+    return writes;
 }
 uint64_t nextWrite = 1;
 
@@ -38,18 +47,17 @@ std::optional<flash::utils::Bytes> CacheFiles::read(const FilePtr& file) {
     }
 }
 
-void CacheFiles::writeNow(const FilePtr& file, std::span<const uint8_t> bytes) {
+bool CacheFiles::writeNow(const FilePtr& file, std::span<const uint8_t> bytes) {
     try {
-        if (auto parent = file->parent()) parent->createDirectory();
-        auto stream = flash::create<FileStream>();
-        stream->open(file, u"write");
-        if (!bytes.empty()) stream->writeBytes(*ByteArray::fromBytes(bytes));
-        stream->close();
+        file->checkWritable();
+        DiskWrite::replace(file->path(), bytes);
+        return true;
     } catch (const std::exception&) {
+        return false;
     }
 }
 
-void CacheFiles::writeLater(const FilePtr& target, std::span<const uint8_t> bytes) {
+void CacheFiles::writeLater(const FilePtr& target, flash::utils::Bytes bytes) {
     const uint64_t id = nextWrite++;
     try {
         auto parent = target->parent();
@@ -57,31 +65,35 @@ void CacheFiles::writeLater(const FilePtr& target, std::span<const uint8_t> byte
         parent->createDirectory();
         const FilePtr temp = parent->resolvePath(target->name() + u"." + flash::intToString(id) + u".tmp");
         auto stream = flash::create<FileStream>();
-        stream->addEventListener(flash::events::Event::CLOSE, [id, temp, target](flash::events::Event&) {
+        stream->addEventListener(flash::events::Event::CLOSE, [id, temp, target, parent](flash::events::Event&) {
             try {
+                // Synced before the rename: otherwise a power cut could leave the name on a file
+                // whose data never reached the disk.
+                if (!DiskWrite::syncFile(temp->path())) throw flash::IOError(u"not synced");
                 temp->moveTo(*target, true);
+                DiskWrite::syncFolder(parent->path());
             } catch (const std::exception&) {
-                // The temporary file stays until the next prune.
+                CacheFiles::remove(temp);  // or it stays until the next prune
             }
             inFlight().erase(id);
         });
         stream->addEventListener(flash::events::IOErrorEvent::IO_ERROR, [id, temp](flash::events::Event&) {
-            try {
-                temp->deleteFile();
-            } catch (const std::exception&) {
-            }
+            CacheFiles::remove(temp);
             inFlight().erase(id);
         });
         stream->openAsync(temp, u"write");
-        stream->writeBytes(*ByteArray::fromBytes(bytes));  // the stream keeps its own copy
+        stream->writeBytes(*ByteArray::fromBytes(std::move(bytes)));  // the stream keeps its own copy
         stream->close();
-        inFlight().emplace(id, std::move(stream));
+        inFlight().emplace(id, Write{std::move(stream), flash::Player::current().lifeToken()});
     } catch (const std::exception&) {
         inFlight().erase(id);
     }
 }
 
-size_t CacheFiles::writesInFlight() { return inFlight().size(); }
+size_t CacheFiles::writesInFlight() {
+    std::erase_if(inFlight(), [](const auto& entry) { return entry.second.player.expired(); });
+    return inFlight().size();
+}
 
 bool CacheFiles::remove(const FilePtr& file) {
     try {

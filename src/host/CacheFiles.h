@@ -1,5 +1,6 @@
 // The host cache's file work: whole reads, synchronous and asynchronous writes, walks and deletion.
 // Every operation swallows file errors (a failed read is none), except where a caller must know.
+// Writes reach the disk before they replace a file, so a kill never leaves a file cut short.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -18,13 +19,16 @@ public:
 
     // The whole file, or none when it is missing, a folder or unreadable.
     static std::optional<flash::utils::Bytes> read(const FilePtr& file);
-    // Creates the folder with its parents, empties the file, writes and closes; failures ignored.
-    static void writeNow(const FilePtr& file, std::span<const uint8_t> bytes);
-    // Writes a private copy under a temporary name of its own beside the target and moves it onto
-    // the target once the write has closed, so that two writes to one target never mix and a
-    // reader finds the earlier file or none. A write that fails leaves the target as it was.
-    static void writeLater(const FilePtr& target, std::span<const uint8_t> bytes);
-    // Asynchronous writes not yet closed (tests pump the loop until none are left).
+    // Replaces the file at once through a synced temporary file and a rename (DiskWrite), the
+    // folder created with its parents; false when it failed, the file then as it was.
+    static bool writeNow(const FilePtr& file, std::span<const uint8_t> bytes);
+    // Writes a private copy under a temporary name of its own beside the target and, once the
+    // write has closed and is synced to disk, moves it onto the target, so that two writes to one
+    // target never mix and a reader, even after a kill or a power cut, finds the earlier file or
+    // none. A write that fails leaves the target as it was.
+    static void writeLater(const FilePtr& target, flash::utils::Bytes bytes);
+    // Asynchronous writes not yet closed (tests pump the loop until none are left); one whose
+    // player has gone (an earlier test's) is dropped, since it can never close.
     static size_t writesInFlight();
 
     // Deletes a file; false when it could not.

@@ -1,7 +1,10 @@
 #include "host/GameAddress.h"
 
+#include <algorithm>
+
 #include "flash/core/CaseMapping.h"
 #include "flash/core/Error.h"
+#include "flash/core/String.h"
 #include "flash/core/UriCoding.h"
 
 namespace host {
@@ -24,12 +27,8 @@ GameAddress GameAddress::parse(std::u16string_view address) {
 }
 
 std::optional<std::u16string> GameAddress::param(std::u16string_view query, std::u16string_view name) {
-    size_t start = 0;
-    while (start <= query.size()) {
-        size_t end = query.find(u'&', start);
-        if (end == std::u16string_view::npos) end = query.size();
-        const std::u16string_view piece = query.substr(start, end - start);
-        start = end + 1;
+    for (const std::u16string& whole : flash::String::split(query, u"&")) {
+        const std::u16string_view piece = whole;
         const size_t eq = piece.find(u'=');
         if (eq == std::u16string_view::npos || eq == 0) continue;
         if (flash::toLowerCase(piece.substr(0, eq)) != name) continue;
@@ -55,6 +54,56 @@ std::vector<std::pair<std::u16string, std::u16string>> GameAddress::movieParamet
 
 std::u16string withoutQuery(std::u16string_view address) {
     return std::u16string(address.substr(0, address.find_first_of(u"?#")));
+}
+
+namespace {
+
+bool startsWithNoCase(std::u16string_view text, size_t at, std::u16string_view prefix) {
+    return text.size() - at >= prefix.size() && flash::equalsIgnoringAsciiCase(text.substr(at, prefix.size()), prefix);
+}
+
+size_t nextAddress(std::u16string_view text, size_t from) {
+    for (size_t at = from; at < text.size(); ++at)
+        if (startsWithNoCase(text, at, u"http://") || startsWithNoCase(text, at, u"https://")) return at;
+    return std::u16string_view::npos;
+}
+
+bool endsAddress(char16_t c) {
+    return c <= u' ' || c == u'"' || c == u'\'' || c == u'<' || c == u'>';
+}
+
+// "a=1&b&c=3" -> "a=&c=": the names stay, every value goes (a piece without "=" is a value).
+void appendQueryNames(std::u16string& out, std::u16string_view query) {
+    bool first = true;
+    for (const std::u16string& piece : flash::String::split(query, u"&")) {
+        const size_t eq = piece.find(u'=');
+        if (eq == std::u16string_view::npos) continue;
+        if (!first) out += u'&';
+        first = false;
+        out.append(piece, 0, eq + 1);
+    }
+}
+
+}  // namespace
+
+std::u16string withoutQueryValues(std::u16string_view text) {
+    std::u16string out;
+    size_t done = 0;
+    for (size_t at = nextAddress(text, 0); at != std::u16string_view::npos; at = nextAddress(text, done)) {
+        size_t end = at;
+        while (end < text.size() && !endsAddress(text[end])) ++end;
+        const std::u16string_view address = text.substr(at, end - at);
+        const size_t query = address.find(u'?'), fragment = address.find(u'#');
+        out += text.substr(done, at - done);
+        out += address.substr(0, std::min(query, fragment));
+        if (query < fragment) {
+            out += u'?';
+            appendQueryNames(out, address.substr(query + 1, fragment == std::u16string_view::npos ? fragment : fragment - query - 1));
+        }
+        done = end;
+    }
+    out += text.substr(done);
+    return out;
 }
 
 }  // namespace host

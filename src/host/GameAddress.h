@@ -30,5 +30,9 @@ struct GameAddress {
 
 // The address as it may stand in the log: without the values of its query, where login keys travel.
 std::u16string withoutQuery(std::u16string_view address);
+// The text with every http or https address in it (letters in any case) stripped of its query
+// values and its fragment: "http://h/a?user=u&key=k#x" becomes "http://h/a?user=&key=". An
+// address ends at a blank, a quote or an angle bracket.
+std::u16string withoutQueryValues(std::u16string_view text);
 
 }  // namespace host

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "host/GameAddress.h"
+
 namespace host {
 
 namespace {
@@ -37,7 +39,8 @@ std::u16string HostLog::stamp(const TimeOfDay& time, const std::u16string& messa
 }
 
 void HostLog::add(const std::u16string& message) {
-    lines_.push_back(stamp(clock_(), message));
+    // Login keys travel in query values: no caller's line carries one into the log.
+    lines_.push_back(stamp(clock_(), withoutQueryValues(message)));
     while (lines_.size() > MAX_LINES) lines_.pop_front();
     if (echo_) echo_(lines_.back());
 }

@@ -21,7 +21,8 @@ public:
     // The local time of the machine unless a test hands in its own clock.
     explicit HostLog(Clock clock = {});
 
-    // Appends one line; the oldest goes while more than MAX_LINES are held.
+    // Appends one line, every http(s) address in it without its query values (withoutQueryValues);
+    // the oldest goes while more than MAX_LINES are held.
     void add(const std::u16string& message);
     // "HH:MM:SS message", two digits each.
     static std::u16string stamp(const TimeOfDay& time, const std::u16string& message);

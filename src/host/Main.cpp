@@ -474,11 +474,17 @@ void Main::startGame(const std::u16string& address) {
     const uint64_t id = nextProbe_++;
     auto decided = std::make_shared<bool>(false);
     std::weak_ptr<Main> weak = weakAs<Main>();
-    auto decide = [weak, decided, address](int64_t size) {
+    auto decide = [weak, decided, address, id](int64_t size) {
         if (*decided) return;
         *decided = true;
         auto self = weak.lock();
         if (!self) return;
+        // A probe that timed out must not hold its transfer (and the server) any longer.
+        if (auto probe = self->probes_.find(id); probe != self->probes_.end()) {
+            const auto loader = probe->second;
+            self->probes_.erase(probe);
+            loader->close();
+        }
         const auto choice = EditionChoice::forSize(size, [](const std::u16string& file) {
             try {
                 return flash::filesystem::File::applicationDirectory()->resolvePath(file)->exists();
@@ -489,24 +495,16 @@ void Main::startGame(const std::u16string& address) {
         if (choice.logLine) self->log(*choice.logLine);
         self->launchGame(address, choice.file);
     };
-    // The probe's loader lives until it answers; its late answer finds the choice made.
-    const auto forget = [weak, id] {
-        if (auto self = weak.lock()) self->probes_.erase(id);
-    };
     flash::Player::current().schedule(PROBE_TIMEOUT_MS, [decide] { decide(0); });
     try {
         auto probe = flash::create<flash::net::URLLoader>();
         probe->setDataFormat(u"binary");
         flash::net::URLLoader* raw = probe.get();
-        probe->addEventListener(Event::COMPLETE, [decide, forget, raw](Event&) {
+        probe->addEventListener(Event::COMPLETE, [decide, raw](Event&) {
             const auto bytes = raw->bytes();
             decide(bytes ? static_cast<int64_t>(bytes->length()) : 0);
-            forget();
         });
-        const auto failed = [decide, forget](Event&) {
-            decide(0);
-            forget();
-        };
+        const auto failed = [decide](Event&) { decide(0); };
         probe->addEventListener(flash::events::IOErrorEvent::IO_ERROR, failed);
         probe->addEventListener(flash::events::SecurityErrorEvent::SECURITY_ERROR, failed);
         probes_.emplace(id, probe);

@@ -11,6 +11,7 @@
 #include "flash/display/Sprite.h"
 #include "flash/events/StatusEvent.h"
 #include "flash/net/SharedObject.h"
+#include "flash/net/URLLoader.h"
 #include "host/DisplayControl.h"
 #include "host/HostLog.h"
 #include "host/HostSettings.h"
@@ -78,6 +79,8 @@ public:
     NativeMenu& menu() { return *menu_; }
     const std::shared_ptr<MenuButton>& menuButton() const { return menuButton_; }
     const std::shared_ptr<TouchControls>& controls() const { return controls_; }
+    // Probe loaders not yet closed: none once the probe has decided.
+    size_t probesOpen() const { return probes_.size(); }
     std::u16string HOME() const { return PLATFORMS[static_cast<size_t>(platformIdx_)].address; }
     // The text that an uncaught error is logged with, before it is cut to its first 1500 units.
     static std::u16string describeUncaught(const flash::events::UncaughtErrorEvent& event);
@@ -126,8 +129,8 @@ private:
     std::shared_ptr<TouchControls> controls_;
     uint32_t performanceTimer_ = 0;
     std::u16string lastStageSize_;
-    // Probes under way: their loaders live until they answer (a late answer is ignored).
-    std::map<uint64_t, std::shared_ptr<flash::Object>> probes_;
+    // Probes under way: each loader is closed and dropped when its probe decides.
+    std::map<uint64_t, std::shared_ptr<flash::net::URLLoader>> probes_;
     uint64_t nextProbe_ = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "flash/core/Date.h"
 #include "flash/core/NumberText.h"
 
 namespace host {
@@ -18,7 +19,8 @@ MissingList MissingList::parse(std::u16string_view text, double nowMs) {
         if (tab == std::u16string_view::npos || tab == 0) continue;
         const std::u16string_view timeText = line.substr(tab + 1);
         if (timeText.empty()) continue;  // an empty text reads as 0, which is not a time
-        const double time = flash::stringToNumber(timeText);
+        // A time no date can hold (a damaged file) is no time: it would not even write back.
+        const double time = flash::Date::timeClip(flash::stringToNumber(timeText));
         if (std::isnan(time)) continue;
         if (nowMs - time < LIFETIME_MS) list.entries_[std::u16string(line.substr(0, tab))] = time;
     }

@@ -57,6 +57,11 @@ size_t MoviePatcher::patchBody(Bytes& body) {
     return count;
 }
 
+bool MoviePatcher::isWholeOutput(std::span<const uint8_t> stored) {
+    return stored.size() >= 8 && stored[0] == 'F' && stored[1] == 'W' && stored[2] == 'S' &&
+           readU32(stored, 4) == stored.size();
+}
+
 MoviePatcher::Bytes MoviePatcher::uncompressedMovie(uint8_t version, const Bytes& body) {
     Bytes out(8 + body.size());
     out[0] = 'F';

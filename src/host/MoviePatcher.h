@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "flash/utils/MemoryLimits.h"
+
 namespace host {
 
 struct MoviePatcher {
@@ -17,7 +19,7 @@ struct MoviePatcher {
     static constexpr uint8_t PATCHED_LAST = 'Z';
     // No movie body of the game comes near this; a stream that inflates beyond it is refused
     // rather than allowed to take the phone's memory.
-    static constexpr size_t MAX_BODY = size_t(128) << 20;
+    static constexpr size_t MAX_BODY = flash::utils::MemoryLimits::MOVIE_BODY;
 
     // At least 17 bytes with "WS" at offsets 1 and 2.
     static bool looksLikeMovie(std::span<const uint8_t> input);
@@ -31,6 +33,9 @@ struct MoviePatcher {
     static size_t patchBody(Bytes& body);
     // "FWS", the input's version, the real length, the body.
     static Bytes uncompressedMovie(uint8_t version, const Bytes& body);
+    // A stored output as uncompressedMovie made it: FWS, and a length field equal to its size
+    // (a copy cut short, or one whose header was damaged, is not).
+    static bool isWholeOutput(std::span<const uint8_t> stored);
 };
 
 }  // namespace host

@@ -19,6 +19,7 @@
 #include "host/ByteSizes.h"
 #include "host/CacheFiles.h"
 #include "host/CacheNames.h"
+#include "host/CacheRecord.h"
 #include "host/GameAddress.h"
 #include "host/MoviePatcher.h"
 
@@ -61,6 +62,7 @@ void SwfFixer::resetRun() {
     cacheHits = cacheHitBytes = cacheMiss = missingSkipped = 0;
     missing.reset();
     resSame.clear();
+    tableWaiting.clear();
     failedNow.clear();
 }
 
@@ -68,6 +70,14 @@ std::shared_ptr<File> SwfFixer::cacheDir() { return File::applicationStorageDire
 
 std::shared_ptr<File> SwfFixer::fileFor(std::u16string_view key, std::u16string_view folder) {
     return cacheDir()->resolvePath(CacheNames::fileFor(key, folder));
+}
+
+std::optional<Bytes> SwfFixer::readRecord(const std::shared_ptr<File>& file) {
+    auto record = CacheFiles::read(file);
+    if (!record) return std::nullopt;
+    auto bytes = CacheRecord::open(std::move(*record));
+    if (!bytes) CacheFiles::remove(file);  // cut short or damaged: fetched again
+    return bytes;
 }
 
 // ---- the hooks
@@ -85,6 +95,15 @@ SwfFixer::BytesPtr bytesOf(std::span<const flash::Value> args, size_t i) {
 }
 
 flash::Value orNone(const SwfFixer::BytesPtr& b) { return b ? flash::Value(b) : flash::Value(flash::null); }
+
+// A byte count as the queue passes it: left out, not a number or below -1 is no data (-1); the
+// conversion of NaN or of a number beyond 64 bits would be undefined.
+int64_t countOf(std::span<const flash::Value> args, size_t i) {
+    if (i >= args.size()) return -1;
+    const double n = args[i].toNumber();
+    if (!(n >= -1)) return -1;
+    return n >= 9007199254740992.0 ? int64_t(9007199254740992) : static_cast<int64_t>(n);
+}
 
 }  // namespace
 
@@ -116,13 +135,12 @@ void SwfFixer::install() {
         if (const auto key = textOf(a, 0)) cacheDel(*key);
         return flash::Value();
     });
-    const auto count = [](Args a) { return a.size() > 1 ? static_cast<int64_t>(a[1].toNumber()) : -1; };
-    plain(u"__dlLog", [count](Args a) {
-        if (const auto path = textOf(a, 0)) dlLog(*path, count(a));
+    plain(u"__dlLog", [](Args a) {
+        if (const auto path = textOf(a, 0)) dlLog(*path, countOf(a, 1));
         return flash::Value();
     });
-    plain(u"__dlTrace", [count](Args a) {
-        if (const auto path = textOf(a, 0)) dlTrace(*path, count(a));
+    plain(u"__dlTrace", [](Args a) {
+        if (const auto path = textOf(a, 0)) dlTrace(*path, countOf(a, 1));
         return flash::Value();
     });
     plain(u"__loadFail", [](Args a) {
@@ -171,8 +189,11 @@ SwfFixer::BytesPtr SwfFixer::fix(const BytesPtr& input) {
         const std::u16string signature = MoviePatcher::signature(in);
         const auto stored = fileFor(signature, u"swf");
         if (auto copy = CacheFiles::read(stored)) {
-            log(u"SwfFixer: já corrigido, veio do cache (" + num(wholeMbOf(int64_t(copy->size()))) + u" MB)");
-            return ByteArray::fromBytes(std::move(*copy));
+            if (MoviePatcher::isWholeOutput(*copy)) {
+                log(u"SwfFixer: já corrigido, veio do cache (" + num(wholeMbOf(int64_t(copy->size()))) + u" MB)");
+                return ByteArray::fromBytes(std::move(*copy));
+            }
+            CacheFiles::remove(stored);  // cut short or damaged on disk: patched again below
         }
         const uint8_t form = in[0];
         if (form != 'F' && form != 'C' && form != 'Z') return input;
@@ -209,7 +230,7 @@ SwfFixer::BytesPtr SwfFixer::cacheGet(const std::u16string& key) {
             } catch (const std::exception&) {
             }
         }
-        auto bytes = CacheFiles::read(file);
+        auto bytes = readRecord(file);
         if (!bytes) {
             ++cacheMiss;
             return nullptr;
@@ -232,7 +253,7 @@ void SwfFixer::cachePut(const std::u16string& key, const BytesPtr& bytes) {
         log(u"baixou " + num(kbOf(bytes->length())) + u" KB: " + withoutQuery(address));
     }
     try {
-        CacheFiles::writeLater(fileFor(key), bytes->view());
+        CacheFiles::writeLater(fileFor(key), CacheRecord::seal(bytes->view()));
     } catch (const std::exception&) {
     }
 }
@@ -254,16 +275,23 @@ std::shared_ptr<File> SwfFixer::softFile(const std::u16string& address, std::u16
 void SwfFixer::softPut(const std::u16string& address, const BytesPtr& bytes) {
     if (address.empty() || emptyBytes(bytes)) return;
     try {
+        const std::u16string host = CacheNames::hostOf(address);
         if (endsWithNoCase(address, u"res_md5.dat")) {
-            const auto file = softFile(address, u"res_md5.dat");
-            const auto stored = CacheFiles::read(file);
+            const auto stored = readRecord(softFile(address, u"res_md5.dat"));
             const bool same = stored && *stored == bytes->bytes();
-            resSame[CacheNames::hostOf(address)] = same;
-            if (!same) CacheFiles::writeNow(file, bytes->view());
+            resSame[host] = same;
+            // A new table is stored only once the page of the same update is: a run that stops
+            // in between must not pair the new table with the old page.
+            if (same) tableWaiting.erase(host);
+            else tableWaiting[host] = bytes->bytes();
             log(same ? u"jogo sem atualização neste servidor (res_md5 igual)"
                      : u"jogo atualizado ou primeira vez neste servidor");
         } else if (endsWithNoCase(address, u"tempinfos.xml")) {
-            CacheFiles::writeNow(softFile(address, u"tempinfos.xml"), bytes->view());
+            if (!CacheFiles::writeNow(softFile(address, u"tempinfos.xml"), CacheRecord::seal(bytes->view()))) return;
+            if (auto table = tableWaiting.find(host); table != tableWaiting.end()) {
+                CacheFiles::writeNow(softFile(address, u"res_md5.dat"), CacheRecord::seal(table->second));
+                tableWaiting.erase(table);
+            }
         }
     } catch (const std::exception&) {
     }
@@ -274,7 +302,7 @@ SwfFixer::BytesPtr SwfFixer::softGet(const std::u16string& address) {
     const auto same = resSame.find(CacheNames::hostOf(address));
     if (same == resSame.end() || !same->second) return nullptr;
     try {
-        auto copy = CacheFiles::read(softFile(address, u"tempinfos.xml"));
+        auto copy = readRecord(softFile(address, u"tempinfos.xml"));
         if (!copy || copy->empty()) return nullptr;
         log(u"tempinfos.xml do cache (" + num(kbOf(int64_t(copy->size()))) + u" KB) — conferindo em segundo plano");
         refreshSoftCopy(address, *copy);
@@ -294,7 +322,7 @@ void SwfFixer::refreshSoftCopy(const std::u16string& address, Bytes served) {
             loader->addEventListener(flash::events::Event::COMPLETE, [id, raw, address, served](flash::events::Event&) {
                 const auto answer = raw->bytes();
                 if (answer && answer->length() > 1000 && answer->bytes() != served) {
-                    CacheFiles::writeNow(softFile(address, u"tempinfos.xml"), answer->view());
+                    CacheFiles::writeNow(softFile(address, u"tempinfos.xml"), CacheRecord::seal(answer->view()));
                     log(u"tempinfos.xml mudou no servidor: atualizado para o próximo login");
                 }
                 refreshes().erase(id);

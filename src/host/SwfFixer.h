@@ -38,6 +38,9 @@ public:
     static inline int64_t missingSkipped = 0;
     static inline std::optional<MissingList> missing;
     static inline flash::TextMap<bool> resSame;
+    // Per server: a "res_md5.dat" of this run that differs from the stored one, waiting to be
+    // stored with the "tempinfos.xml" that follows it.
+    static inline flash::TextMap<flash::utils::Bytes> tableWaiting;
     static inline std::unordered_set<std::u16string> failedNow;
     // Unix time in milliseconds; tests move it.
     static inline std::function<double()> clock;
@@ -90,6 +93,8 @@ private:
     static MissingList& missingList();
     static void saveMissing();
     static bool knownMissing(const std::u16string& path);
+    // A download stored with its length and checksum (CacheRecord); a damaged one is deleted and none.
+    static std::optional<flash::utils::Bytes> readRecord(const std::shared_ptr<flash::filesystem::File>& file);
     static std::shared_ptr<flash::filesystem::File> softFile(const std::u16string& address, std::u16string_view name);
     static void refreshSoftCopy(const std::u16string& address, flash::utils::Bytes served);
 };

@@ -238,6 +238,7 @@ TEST_F(HostRoad, ProbeOutcomesPickTheEdition) {
         // The base edition for every doubt; a size the app knows, that size's own edition.
         const auto expected = cases[i].edition.empty() ? testsupport::editionCodeOfSize(further) : cases[i].edition;
         EXPECT_EQ(edition::current().code, expected) << i;
+        EXPECT_EQ(main()->probesOpen(), 0u) << i << ": the probe's loader is closed once it has decided";
         if (!cases[i].line.empty()) {
             EXPECT_TRUE(logged(cases[i].line)) << i;
         }

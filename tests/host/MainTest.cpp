@@ -6,17 +6,23 @@
 #include <fstream>
 
 #include "flash/core/Error.h"
+#include "flash/core/NumberText.h"
 #include "flash/core/Player.h"
+#include "flash/core/Utf8.h"
 #include "flash/desktop/NativeApplication.h"
 #include "flash/display/Loader.h"
+#include "flash/events/IOErrorEvent.h"
 #include "flash/events/MouseEvent.h"
 #include "flash/events/ProgressEvent.h"
 #include "flash/external/ExtensionContext.h"
 #include "flash/filesystem/File.h"
 #include "flash/net/SharedObject.h"
+#include "flash/net/URLLoader.h"
+#include "flash/net/URLRequest.h"
 #include "host/Main.h"
 #include "host/SwfFixer.h"
 #include "standin/app/AppShell.h"
+#include "support/LoopbackServer.h"
 #include "support/TestPaths.h"
 
 namespace host {
@@ -122,6 +128,29 @@ TEST_F(MainStart, AnUncaughtErrorIsLoggedWithItsFirst1500Characters) {
     const std::u16string line = messages().back();
     ASSERT_EQ(line.rfind(u"erro não tratado: TypeError #1009: eee", 0), 0u);
     EXPECT_EQ(line.size(), std::u16string(u"erro não tratado: ").size() + 1500);
+}
+
+// A failed request to an address that carries the login key, as a caller logs it and as an
+// uncaught error event: neither line holds a query value.
+TEST_F(MainStart, AFailedRequestLogsItsAddressWithoutQueryValues) {
+    auto m = start();
+    const int port = testsupport::LoopbackServer::refusingPort();
+    const std::u16string address =
+        u"http://127.0.0.1:" + flash::intToString(port) + u"/s1/Loading.swf?user=u1&key=S3CR3T&site=2";
+    auto loader = flash::create<flash::net::URLLoader>();
+    std::u16string failure;
+    loader->addEventListener(flash::events::IOErrorEvent::IO_ERROR, [&](flash::events::Event& e) {
+        failure = static_cast<flash::events::IOErrorEvent&>(e).text();
+        m->log(u"falha: " + failure);
+        player.reportUncaught(std::make_exception_ptr(static_cast<flash::events::IOErrorEvent&>(e)), m);
+    });
+    loader->load(flash::create<flash::net::URLRequest>(address));
+    ASSERT_TRUE(player.runUntil([&] { return !failure.empty(); }, 10000));
+    ASSERT_NE(failure.find(u"S3CR3T"), std::u16string::npos) << "the event itself keeps the address";
+    const std::u16string stripped = u"http://127.0.0.1:" + flash::intToString(port) + u"/s1/Loading.swf?user=&key=&site=";
+    EXPECT_TRUE(logged(u"falha: Error #2032: Stream Error. URL: " + stripped));
+    EXPECT_TRUE(logged(u"erro não tratado: ioError #2032: Error #2032: Stream Error. URL: " + stripped));
+    for (const auto& line : messages()) EXPECT_EQ(line.find(u"S3CR3T"), std::u16string::npos) << flash::toUtf8(line);
 }
 
 TEST_F(MainStart, TheOneTimeCleanupByNameAndSize) {

@@ -13,13 +13,16 @@ TEST(MissingList, ReadsLinesAndDropsWhatIsADayOld) {
     const std::u16string text = u"a.swf\t" + std::u16string(u"1699999990000") +  // 10 s ago
                                 u"\nold.swf\t1699913600000"                        // exactly one day ago
                                 u"\n\tnoentry\nbad.swf\tsoon\nnotab\nempty.swf\t"
-                                u"\nb.swf\t1699999000000\nb.swf\t1699999500000";
+                                u"\nb.swf\t1699999000000\nb.swf\t1699999500000"
+                                u"\nfar.swf\t6.9e44\ninf.swf\tInfinity";  // times no date holds
     const MissingList list = MissingList::parse(text, kNow);
     EXPECT_EQ(list.size(), 2u);
     EXPECT_TRUE(list.contains(u"a.swf"));
     EXPECT_FALSE(list.contains(u"old.swf"));
     EXPECT_FALSE(list.contains(u"bad.swf"));
     EXPECT_FALSE(list.contains(u"empty.swf"));
+    EXPECT_FALSE(list.contains(u"far.swf"));
+    EXPECT_FALSE(list.contains(u"inf.swf"));
     // The later line for an entry wins.
     EXPECT_EQ(list.serialize().find(u"b.swf\t1699999500000") != std::u16string::npos, true);
 }

@@ -48,16 +48,42 @@ TEST_F(SwfFixerCache, ExpiryOnReadByKeyKind) {
     EXPECT_EQ(SwfFixer::cacheHitBytes, hitBytes);
 }
 
-TEST_F(SwfFixerCache, AnEmptyFileIsAHitOfEmptyBytesAndAMissingOneAMiss) {
+// What a kill or a power cut can leave of a download, and damage on disk: each is a miss, the file
+// goes, and the next download is stored and served again.
+TEST_F(SwfFixerCache, ADamagedDownloadIsAMissAndIsFetchedAgain) {
     EXPECT_EQ(SwfFixer::cacheGet(u"ttl|http://h/none.swf"), nullptr);
-    const auto file = SwfFixer::fileFor(u"hash|http://h/e_00000000.png")->path();
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file).close();
-    const auto got = SwfFixer::cacheGet(u"hash|http://h/e_00000000.png");
-    ASSERT_NE(got, nullptr);
-    EXPECT_EQ(got->length(), 0u);
-    EXPECT_EQ(SwfFixer::cacheHits, 1);
-    EXPECT_EQ(SwfFixer::cacheMiss, 1);
+    const std::string content(5000, 'd');
+    const std::u16string key = u"hash|http://h/e_00000000.png";
+    const auto file = put(key, content);
+    std::ifstream in(file, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), content.size());
+    std::string flipped = whole;
+    flipped[100] ^= 1;
+    std::string longer = whole;
+    longer[content.size() + 4] ^= 1;  // the recorded length
+    struct Case { const char* what; std::string onDisk; };
+    const std::vector<Case> cases = {
+        {"empty", ""},
+        {"cut at half", whole.substr(0, whole.size() / 2)},
+        {"cut before the trailer", content},
+        {"last byte lost", whole.substr(0, whole.size() - 1)},
+        {"a byte changed", flipped},
+        {"wrong recorded length", longer},
+    };
+    int64_t misses = 1;
+    for (const auto& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.onDisk;
+        EXPECT_EQ(SwfFixer::cacheGet(key), nullptr) << c.what;
+        EXPECT_EQ(SwfFixer::cacheMiss, ++misses) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(file)) << c.what << ": deleted";
+        put(key, content);
+        const auto got = SwfFixer::cacheGet(key);
+        ASSERT_NE(got, nullptr) << c.what;
+        EXPECT_EQ(std::string(got->bytes().begin(), got->bytes().end()), content);
+    }
+    EXPECT_EQ(SwfFixer::cacheHits, int64_t(cases.size()));
+    EXPECT_EQ(SwfFixer::cacheHitBytes, int64_t(cases.size() * content.size()));
 }
 
 TEST_F(SwfFixerCache, LargeDownloadsAreLoggedInWholeKbWithoutTheirQuery) {
@@ -129,6 +155,22 @@ TEST_F(SwfFixerCache, SizeAndClearing) {
     EXPECT_EQ(SwfFixer::cacheSize(), 0);
     EXPECT_FALSE(SwfFixer::isMissing(u"http://h/s1/res/gone.png"));
     EXPECT_EQ(SwfFixer::cacheHits, 1) << "counters stay";
+}
+
+}  // namespace host
+
+namespace host {
+
+// A write left by a run whose player has gone can never close: it is not waited for.
+TEST(CacheFilesWrites, AWriteWhosePlayerHasGoneIsNoLongerInFlight) {
+    testsupport::TempDir storage;
+    flash::filesystem::File::setStorageRoot(storage.path());
+    {
+        flash::Player gone;
+        CacheFiles::writeLater(SwfFixer::fileFor(u"hash|http://h/left.swf"), flash::utils::Bytes(100, 1));
+        EXPECT_EQ(CacheFiles::writesInFlight(), 1u);
+    }
+    EXPECT_EQ(CacheFiles::writesInFlight(), 0u);
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 
 #include "SwfFixerFixture.h"
 #include "flash/core/NumberText.h"
+#include "flash/swf/MovieWriter.h"
 #include "flash/utils/Compression.h"
 #include "host/MoviePatcher.h"
 
@@ -90,6 +91,47 @@ TEST_F(SwfFixerPatch, TheSecondLoadOfTheSameBytesComesFromTheStore) {
     EXPECT_EQ(logged, std::vector<std::u16string>{u"SwfFixer: já corrigido, veio do cache (5 MB)"});
 }
 
+// A stored copy that a kill or a power cut left empty, cut short or with a wrong header is no
+// copy: the movie is patched again, served whole, and stored anew.
+TEST_F(SwfFixerPatch, ADamagedStoredCopyIsPatchedAgain) {
+    using namespace flash::swf;
+    Movie m;
+    m.header.form = Form::Zlib;
+    m.header.frameSize = {0, 2000, 0, 2000};
+    m.tags = {UnknownTag{88, Bytes(kName.begin(), kName.end())}, ShowFrame{}, UnknownTag{89, Bytes(300, 7)}};
+    const Bytes received = MovieWriter::write(m);
+    Movie firstTagOnly = m;
+    firstTagOnly.header.form = Form::Uncompressed;
+    firstTagOnly.tags.resize(1);
+    const size_t tagBoundary = MovieWriter::write(firstTagOnly).size() - 2;  // without its End tag
+
+    const auto first = SwfFixer::fix(flash::utils::ByteArray::fromBytes(received));
+    settle();
+    const auto stored = SwfFixer::fileFor(MoviePatcher::signature(received), u"swf")->path();
+    const Bytes whole = first->bytes();
+    Bytes wrongLength = whole;
+    wrongLength[4] ^= 1;
+    struct Case { const char* what; Bytes onDisk; };
+    const std::vector<Case> cases = {
+        {"empty", {}},
+        {"wrong header length", wrongLength},
+        {"cut at a tag boundary", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(tagBoundary))},
+        {"compressed header", received},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(stored, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(c.onDisk.data()), static_cast<std::streamsize>(c.onDisk.size()));
+        logged.clear();
+        const auto again = SwfFixer::fix(flash::utils::ByteArray::fromBytes(received));
+        EXPECT_EQ(again->bytes(), whole) << c.what;
+        ASSERT_EQ(logged.size(), 1u) << c.what;
+        EXPECT_EQ(logged[0].rfind(u"SwfFixer: SWF corrigido (1 loadBytes", 0), 0u) << c.what;
+        settle();
+        std::ifstream in(stored, std::ios::binary);
+        EXPECT_EQ(Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), whole) << c.what;
+    }
+}
+
 TEST_F(SwfFixerPatch, InputsThatAreNoMovieComeBackAsTheyAre) {
     const std::vector<Bytes> inputs = {
         Bytes(16, 'F'),
@@ -120,8 +162,10 @@ TEST_F(SwfFixerPatch, ABrokenStreamIsLoggedAndLoadsUnpatched) {
 }
 
 TEST_F(SwfFixerPatch, EveryCorpusMovieComesBackUnchangedOrPatched) {
+    const auto dir = testsupport::corpusDir() / "swf";
+    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no movie corpus at " << dir;
     size_t files = 0, patched = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(testsupport::corpusDir() / "swf")) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         std::ifstream in(entry.path(), std::ios::binary);
         const Bytes raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const auto input = flash::utils::ByteArray::fromBytes(raw);

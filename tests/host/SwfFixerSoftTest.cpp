@@ -98,8 +98,41 @@ TEST_F(SwfFixerSoft, CopiesAreKeptPerServerAndOnlyForTheTwoFiles) {
     EXPECT_EQ(copy->length(), 2u);
     const auto soft = storage.path() / "gamecache" / "soft";
     EXPECT_TRUE(std::filesystem::exists(soft / "a.example_81_res_md5.dat"));
-    EXPECT_TRUE(std::filesystem::exists(soft / "b.example_res_md5.dat"));
+    EXPECT_FALSE(std::filesystem::exists(soft / "b.example_res_md5.dat")) << "a table is stored with its page";
     EXPECT_FALSE(std::filesystem::exists(soft / "a.example_81_other.xml"));
+}
+
+// The app stops after a server's new "res_md5.dat" and before its "tempinfos.xml": the next start
+// must not take the old page for the new table.
+TEST_F(SwfFixerSoft, AnInterruptedUpdateNeverPairsTheNewTableWithTheOldPage) {
+    const std::u16string s1 = u"http://a.example/s1/";
+    SwfFixer::softPut(s1 + u"res_md5.dat", bytes("table 1"));
+    SwfFixer::softPut(s1 + u"tempinfos.xml", bytes("page 1"));
+    restart();
+    SwfFixer::softPut(s1 + u"res_md5.dat", bytes("table 2"));
+    restart();  // killed here
+    SwfFixer::softPut(s1 + u"res_md5.dat", bytes("table 2"));
+    EXPECT_EQ(logged, std::vector<std::u16string>{u"jogo atualizado ou primeira vez neste servidor"});
+    EXPECT_EQ(SwfFixer::softGet(s1 + u"tempinfos.xml"), nullptr);
+    SwfFixer::softPut(s1 + u"tempinfos.xml", bytes("page 2"));
+    restart();
+    SwfFixer::softPut(s1 + u"res_md5.dat", bytes("table 2"));
+    const auto copy = SwfFixer::softGet(s1 + u"tempinfos.xml");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(std::string(copy->bytes().begin(), copy->bytes().end()), "page 2");
+}
+
+// A stored page cut short is no copy: it is deleted and the page comes from the network.
+TEST_F(SwfFixerSoft, ADamagedPageCopyIsNotServed) {
+    const std::u16string s1 = u"http://a.example/s1/";
+    SwfFixer::softPut(s1 + u"res_md5.dat", bytes("table"));
+    SwfFixer::softPut(s1 + u"tempinfos.xml", bytes(std::string(3000, 'p')));
+    const auto page = storage.path() / "gamecache" / "soft" / "a.example_tempinfos.xml";
+    std::filesystem::resize_file(page, 2000);
+    restart();
+    SwfFixer::softPut(s1 + u"res_md5.dat", bytes("table"));
+    EXPECT_EQ(SwfFixer::softGet(s1 + u"tempinfos.xml"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(page));
 }
 
 }  // namespace host

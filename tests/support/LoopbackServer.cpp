@@ -41,6 +41,26 @@ int LoopbackServer::refusingPort() {
     return ntohs(a.sin_port);
 }
 
+SilentPort::SilentPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(socket_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(socket_, 16);
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+}
+
+SilentPort::~SilentPort() {
+    ::close(socket_);
+}
+
+std::u16string SilentPort::url16(const std::string& scheme, const std::string& path) const {
+    const std::string u = scheme + "://127.0.0.1:" + std::to_string(port_) + path;
+    return std::u16string(u.begin(), u.end());
+}
+
 LoopbackServer::~LoopbackServer() {
     released = true;
     server_.stop();

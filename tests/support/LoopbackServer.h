@@ -30,4 +30,20 @@ private:
     int port_ = 0;
 };
 
+// A loopback port that takes connections (the system completes them) and never reads or answers:
+// the server that accepts and then stays silent.
+class SilentPort {
+public:
+    SilentPort();
+    ~SilentPort();
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+    int port() const { return port_; }
+    std::u16string url16(const std::string& scheme, const std::string& path) const;
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
 }  // namespace testsupport

@@ -18,7 +18,8 @@ std::filesystem::path corpusDir() {
 }
 
 std::filesystem::path outputDir(const std::string& name) {
-    auto dir = std::filesystem::current_path() / "test-output" / name;
+    // Below the build tree wherever the test runs from: nothing a test writes lands in the sources.
+    auto dir = std::filesystem::path(VANDREL_BINARY_DIR) / "test-output" / name;
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -30,6 +30,13 @@ std::optional<GameAccount> AccountStore::byUserId(int32_t userId) const {
     return std::nullopt;
 }
 
+std::optional<GameAccount> AccountStore::byNickname(std::string_view nickname) const {
+    std::lock_guard lock(mutex_);
+    for (const GameAccount& a : accounts_)
+        if (a.hasCharacter && !a.nickname.empty() && a.nickname == nickname) return a;
+    return std::nullopt;
+}
+
 bool AccountStore::update(std::string_view user, const std::function<void(GameAccount&)>& change) {
     std::lock_guard lock(mutex_);
     GameAccount* account = locate(user);

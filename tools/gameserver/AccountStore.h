@@ -20,6 +20,10 @@ struct GameAccount {
     std::string user;
     int32_t userId = 0;
     bool hasCharacter = false;
+    // The character the create request made: its name, sex and portrait number.
+    std::string nickname;
+    int32_t sex = 0;
+    int32_t icon = 0;
     std::string noviceProcess = "0";  // as the service stores it
     std::set<std::string> pageKeys;   // the login takes only these as the key of the game page
     std::string sessionKey;           // md5 of the tempPassword of the last accepted login
@@ -37,6 +41,8 @@ public:
     void put(GameAccount account);
     std::optional<GameAccount> find(std::string_view user) const;
     std::optional<GameAccount> byUserId(int32_t userId) const;
+    // The account whose character has this name.
+    std::optional<GameAccount> byNickname(std::string_view nickname) const;
     // Changes the account under the lock; false when there is none.
     bool update(std::string_view user, const std::function<void(GameAccount&)>& change);
     // A game page handed out for the account carries this key; none for an unknown user.

@@ -22,8 +22,11 @@
 #include "gameserver/LoginService.h"
 #include "gameserver/LoginSite.h"
 #include "gameserver/NoviceService.h"
+#include "gameserver/NotifySite.h"
+#include "gameserver/RegisterService.h"
 #include "gameserver/RequestLog.h"
 #include "gameserver/ResourceSite.h"
+#include "gameserver/RouteScript.h"
 #include "gameserver/RouteTable.h"
 #include "gameserver/SelectListService.h"
 #include "gameserver/ServedRoot.h"
@@ -62,6 +65,7 @@ struct GameServer::Impl {
           selectList(config.platforms, accounts),
           loginService(config.platforms, accounts, configs.siteKey()),
           novice(config.platforms, accounts),
+          registration(config.platforms, accounts),
           versionTables(config.platforms, resources),
           errorReports(config.platforms),
           root(config.root) {
@@ -78,6 +82,8 @@ struct GameServer::Impl {
         selectList.addRoutes(routes);
         loginService.addRoutes(routes);
         novice.addRoutes(routes);
+        registration.addRoutes(routes);
+        notify.addRoutes(routes);
         versionTables.addRoutes(routes);
         errorReports.addRoutes(routes);
         TextResources::publish(resources, config.platforms);
@@ -105,6 +111,9 @@ struct GameServer::Impl {
     SelectListService selectList;
     LoginService loginService;
     NoviceService novice;
+    RegisterService registration;
+    NotifySite notify;
+    RouteScript script;
     VersionTables versionTables;
     ErrorReports errorReports;
     RouteTable routes;
@@ -174,8 +183,18 @@ void GameServer::Impl::serve(const httplib::Request& req, httplib::Response& res
 }
 
 size_t GameServer::Impl::respond(const httplib::Request& req, httplib::Response& res) {
-    const std::optional<Fault> fault = faultFor(req.path);
-    if (!fault) {
+    // A scripted answer of the route comes before the path's fault switch.
+    std::optional<Fault> fault;
+    std::optional<std::string> body;
+    std::string type;
+    if (auto scripted = script.next(req.path)) {
+        fault = scripted->fault;
+        body = std::move(scripted->body);
+        type = std::move(scripted->contentType);
+    } else {
+        fault = faultFor(req.path);
+    }
+    if (!fault && !body) {
         answer(req, res);
         return res.body.size();
     }
@@ -190,10 +209,13 @@ size_t GameServer::Impl::respond(const httplib::Request& req, httplib::Response&
     }
     if (fault->status != 0) {
         res.status = fault->status;
-        res.set_content(std::to_string(fault->status) + "\n", "text/plain");
-        return res.body.size();
+        if (!body) {
+            res.set_content(std::to_string(fault->status) + "\n", "text/plain");
+            return res.body.size();
+        }
     }
-    answer(req, res);
+    if (body) res.set_content(std::move(*body), type);
+    else answer(req, res);
     if (!fault->truncateAt) return res.body.size();
     const size_t sent = std::min(*fault->truncateAt, res.body.size());
     truncateBody(res, *fault->truncateAt);
@@ -369,6 +391,12 @@ std::string GameServer::versionTable(std::string_view platformId, VersionTables:
     return impl_->versionTables.document(impl_->platform(platformId), table);
 }
 
+
+void GameServer::scriptRoute(const std::string& path, std::vector<ScriptedAnswer> answers) {
+    impl_->script.set(path, std::move(answers));
+}
+
+size_t GameServer::scriptedLeft(const std::string& path) const { return impl_->script.left(path); }
 
 void GameServer::clearFault(const std::string& path) {
     std::lock_guard lock(impl_->mutex);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gameserver/AccountStore.h"
 #include "gameserver/ConfigTemplate.h"
@@ -13,6 +14,7 @@
 #include "gameserver/Fault.h"
 #include "gameserver/RequestLog.h"
 #include "gameserver/RsaKeyPair.h"
+#include "gameserver/ScriptedAnswer.h"
 #include "gameserver/ServerConfig.h"
 #include "gameserver/VersionTables.h"
 
@@ -56,6 +58,10 @@ public:
     // Fault switches by request path; the query of a request does not matter.
     void setFault(const std::string& path, Fault fault);
     void clearFault(const std::string& path);
+    // The next requests of a path take these answers in turn, before its fault switch; then the
+    // path answers as before. A new script replaces what was left of the old one.
+    void scriptRoute(const std::string& path, std::vector<ScriptedAnswer> answers);
+    size_t scriptedLeft(const std::string& path) const;
 
     // Every request received, with its parsed fields.
     const RequestLog& requests() const;

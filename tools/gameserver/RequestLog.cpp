@@ -40,6 +40,7 @@ uint64_t RequestLog::record(const httplib::Request& request, bool tls) {
     entry.path = request.path;
     const size_t q = request.target.find('?');
     if (q != std::string::npos) entry.query = request.target.substr(q + 1);
+    entry.host = request.get_header_value("Host");
     entry.tls = tls;
     addFields(entry.query, entry.fields);
     if (isForm(request)) addFields(request.body, entry.fields);

@@ -20,6 +20,7 @@ struct LoggedRequest {
     std::string method;
     std::string path;   // without the query
     std::string query;  // the raw query, without "?"
+    std::string host;   // the Host header, port included
     bool tls = false;   // came in on the TLS listener
     // Query values, then the values of a form body, in the order they came, percent-decoded.
     std::vector<std::pair<std::string, std::string>> fields;

@@ -17,6 +17,10 @@ inline constexpr uint64_t kBasePreloaderSize = 244783;
 // the two lineages read differently (the UI pack, the check headers).
 enum class Lineage { A, B };
 
+// The fields of the create request "visualizeregister" that the edition playing a platform sends:
+// lineage A's with jumpnovice, lineage B's without, and B's with playfb.
+enum class RegisterFields { LineageA, LineageB, LineageBWithPlayfb };
+
 // One platform: a login site under "/<id>/" and its game server under "/<id>/s1/".
 struct Platform {
     std::string id;  // address segment: lower-case letters, digits and '-'
@@ -29,6 +33,7 @@ struct Platform {
     std::string language = "pt";  // the language folder its config.xml names
     // Set with the preloader size of an edition of lineage B: every platform serves the base edition's lineage.
     Lineage lineage = Lineage::A;
+    RegisterFields registerFields = RegisterFields::LineageA;
 };
 
 // The test account that every login site accepts.

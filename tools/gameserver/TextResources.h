@@ -4,6 +4,7 @@
 // names library and the word-filter file go out zlib-compressed, as the loader unpacks them; the
 // agent words go out as plain UTF-8.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "gameserver/ResourceSite.h"
@@ -18,6 +19,10 @@ public:
 
     // From the texts in the content folder; a test may publish other content over them.
     static void publish(ResourceSite& site, const std::vector<Platform>& platforms);
+    // A text of the content folder by its name below "texts/" ("pt/nameslib.txt"); the variants
+    // that tests publish over the usual ones are "variants/..." (names over 12 bytes, CR LF line
+    // ends, empty files). Throws for a name the build does not hold.
+    static const std::string& file(const std::string& name);
 };
 
 }  // namespace gameserver

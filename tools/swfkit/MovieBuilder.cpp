@@ -6,6 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "PaintedText.h"
 #include "PngImage.h"
 #include "ShapeBuilder.h"
 #include "flash/core/Utf8.h"
@@ -254,13 +255,37 @@ void MovieBuilder::define(Symbol& symbol) {
 
 namespace {
 
+// One line of "texts": {"text", "box": [x, y, w, h], "font", "size", "color", "bold", "align", "shadow"}.
+PaintedText paintedText(const json& v, const std::string& where) {
+    allowOnly(v, {"text", "box", "font", "size", "color", "bold", "align", "shadow"}, where);
+    PaintedText t;
+    t.text = u16(text(v, "text", "", where));
+    if (!v.contains("box")) fail(where, "a text is laid out in its \"box\"");
+    const auto box = numbers(v.at("box"), 4, where + ": box");
+    t.x = box[0], t.y = box[1], t.width = box[2], t.height = box[3];
+    t.font = u16(text(v, "font", "DejaVu Sans", where));
+    t.size = number(v, "size", 12, where);
+    const auto rgb = [&](const json& c) {
+        const Rgba k = colorOf(c, 1, where);
+        return uint32_t(k.r) << 16 | uint32_t(k.g) << 8 | k.b;
+    };
+    t.color = rgb(v.value("color", json("#000000")));
+    t.bold = flag(v, "bold", false, where);
+    const auto align = text(v, "align", "left", where);
+    if (align != "left" && align != "center" && align != "right") fail(where, "align is left, center or right");
+    t.align = u16(align);
+    if (v.contains("shadow")) t.shadow = rgb(v.at("shadow"));
+    return t;
+}
+
 // Pixels painted from a description: {"size": [w, h], "fill": colour, "rects": [{"rect": [x, y, w, h]
-// or "circle": [cx, cy, r], "fill": colour, "fillTo": colour}]}, each shape over the ones before, on a
-// transparent ground; a shape without a fill of its own takes the bitmap's, and "fillTo" makes its
-// fill a top-to-bottom gradient. A rectangle replaces the pixels it covers; a disc is laid over them
-// (its alpha and its one-pixel rim blend with what lies below).
+// or "circle": [cx, cy, r], "fill": colour, "fillTo": colour}], "texts": [...]}, each shape over the
+// ones before, on a transparent ground; a shape without a fill of its own takes the bitmap's, and
+// "fillTo" makes its fill a top-to-bottom gradient. A rectangle replaces the pixels it covers; a disc
+// is laid over them (its alpha and its one-pixel rim blend with what lies below). The texts come last,
+// over every shape.
 PngImage paintedPixels(const json& v, const std::string& where) {
-    allowOnly(v, {"size", "fill", "rects"}, where);
+    allowOnly(v, {"size", "fill", "rects", "texts"}, where);
     const auto size = numbers(v.at("size"), 2, where + ": size");
     PngImage image;
     if (!(size[0] >= 1 && size[0] <= 8191 && size[1] >= 1 && size[1] <= 8191))
@@ -308,6 +333,10 @@ PngImage paintedPixels(const json& v, const std::string& where) {
             }
         }
     }
+    const auto& texts = v.value("texts", json::array());
+    if (!texts.is_array()) fail(where, "\"texts\" is a list");
+    for (size_t i = 0; i < texts.size(); ++i)
+        paintedText(texts[i], where + " text " + std::to_string(i + 1)).paintOnto(image);
     return image;
 }
 

@@ -47,12 +47,12 @@ double offsetAt(double t) {
     return static_cast<double>(tm.tm_gmtoff) * 1000.0;
 }
 
-double timeClip(double t) {
+}  // namespace
+
+double Date::timeClip(double t) {
     if (!std::isfinite(t) || std::fabs(t) > kMaxTime) return kNaN;
     return std::trunc(t) + 0.0;  // + 0.0 turns -0 into 0
 }
-
-}  // namespace
 
 struct Date::Local {
     std::tm tm{};

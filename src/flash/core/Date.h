@@ -18,6 +18,8 @@ public:
          double milliseconds = 0);
 
     static double now();
+    // The time as a date holds it: whole milliseconds within the runtime's range, else NaN.
+    static double timeClip(double time);
 
     double time() const { return time_; }
     void setTime(double time);

@@ -51,6 +51,9 @@ ArgumentError argumentCount(std::u16string_view function, size_t expected, size_
                                             intToString(static_cast<int64_t>(got)) + u"."),
                          1063);
 }
+Error outOfMemory() {
+    return Error(numbered(1000, u"The system is out of memory."), 1000);
+}
 RangeError indexOutOfBounds() {
     return RangeError(numbered(2006, u"The supplied index is out of bounds."), 2006);
 }

@@ -89,6 +89,8 @@ TypeError nullReference();
 TypeError nullParameter(std::u16string_view name);
 // A text parameter outside its set of accepted values.
 ArgumentError notAcceptedValue(std::u16string_view name);
+// A buffer or text beyond what the device can hold.
+Error outOfMemory();
 }  // namespace errors
 
 }  // namespace flash

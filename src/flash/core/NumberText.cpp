@@ -68,7 +68,8 @@ double parseDecimal(const std::string& literal, bool negative) {
         const size_t dot = mantissa.find('.');
         const size_t lead = mantissa.find_first_not_of('0');
         const long intDigits = static_cast<long>(dot == std::string::npos ? mantissa.size() : dot) - static_cast<long>(lead);
-        v = (allZero || exp + intDigits < 0) ? 0.0 : std::numeric_limits<double>::infinity();
+        // In doubles: an exponent that strtol saturated would overflow the sum.
+        v = (allZero || double(exp) + double(intDigits) < 0) ? 0.0 : std::numeric_limits<double>::infinity();
     }
     return negative ? -v : v;
 }

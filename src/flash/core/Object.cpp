@@ -11,11 +11,14 @@
 namespace flash {
 
 // Dynamic properties in insertion order; objects used as maps get a hash index once they grow,
-// so that access by name stays constant-time.
+// so that access by name stays constant-time. With an index, a delete only leaves a hole (an entry
+// whose name the index places elsewhere or not at all); the holes go in one pass when the order is
+// read or when they make up half the table, so that deleting every property costs linear time.
 struct Object::DynamicTable {
     static constexpr size_t kIndexFrom = 8;
     std::vector<DynamicEntry> entries;
     TextMap<size_t> index;
+    size_t holes = 0;
 
     const DynamicEntry* find(std::u16string_view name) const {
         if (!index.empty()) {
@@ -32,6 +35,22 @@ struct Object::DynamicTable {
         index.reserve(entries.size());
         for (size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].first, i);
     }
+    bool isHole(size_t i) const {
+        auto it = index.find(entries[i].first);
+        return it == index.end() || it->second != i;
+    }
+    void compact() {
+        if (holes == 0) return;
+        size_t kept = 0;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (isHole(i)) continue;
+            if (kept != i) entries[kept] = std::move(entries[i]);
+            ++kept;
+        }
+        entries.resize(kept);
+        holes = 0;
+        reindex();
+    }
     void set(std::u16string_view name, const Value& value) {
         if (auto* e = const_cast<DynamicEntry*>(find(name))) {
             e->second = value;
@@ -43,11 +62,22 @@ struct Object::DynamicTable {
         else if (entries.size() >= kIndexFrom)
             reindex();
     }
-    bool erase(std::u16string_view name) {
-        auto it = std::find_if(entries.begin(), entries.end(), [&](const DynamicEntry& e) { return e.first == name; });
-        if (it == entries.end()) return false;
-        entries.erase(it);
-        if (!index.empty()) reindex();
+    // The value leaves through `doomed`, so that whatever its destruction does finds the table whole.
+    bool erase(std::u16string_view name, Value& doomed) {
+        if (index.empty()) {
+            auto it = std::find_if(entries.begin(), entries.end(), [&](const DynamicEntry& e) { return e.first == name; });
+            if (it == entries.end()) return false;
+            doomed = std::move(it->second);
+            entries.erase(it);
+            return true;
+        }
+        auto it = index.find(name);
+        if (it == index.end()) return false;
+        doomed = std::move(entries[it->second].second);
+        entries[it->second].second = Value();
+        index.erase(it);
+        ++holes;
+        if (holes * 2 > entries.size()) compact();
         return true;
     }
 };
@@ -145,7 +175,8 @@ bool Object::hasProperty(std::u16string_view name) const {
 }
 
 bool Object::deleteProperty(std::u16string_view name) {
-    return dynamic_ && dynamic_->erase(name);
+    Value doomed;
+    return dynamic_ && dynamic_->erase(name, doomed);
 }
 
 Value Object::callProperty(std::u16string_view name, std::span<const Value> args) {
@@ -164,7 +195,9 @@ Value Object::callProperty(std::u16string_view name, std::span<const Value> args
 
 const std::vector<Object::DynamicEntry>& Object::dynamicProperties() const {
     static const std::vector<DynamicEntry> none;
-    return dynamic_ ? dynamic_->entries : none;
+    if (!dynamic_) return none;
+    dynamic_->compact();
+    return dynamic_->entries;
 }
 
 const Value* Object::findDynamic(std::u16string_view name) const {

@@ -327,13 +327,15 @@ bool DisplayObject::contentHits(double, double) const {
 
 std::shared_ptr<geom::Point> DisplayObject::localToGlobal(const std::shared_ptr<geom::Point>& p) const {
     double x, y;
-    concatenatedMatrix().apply(pointArg(p)->x, p->y, x, y);
+    const auto& q = pointArg(p);
+    concatenatedMatrix().apply(q->x, q->y, x, y);
     return create<geom::Point>(x, y);
 }
 
 std::shared_ptr<geom::Point> DisplayObject::globalToLocal(const std::shared_ptr<geom::Point>& p) const {
     double x, y;
-    concatenatedMatrix().inverted().apply(pointArg(p)->x, p->y, x, y);
+    const auto& q = pointArg(p);
+    concatenatedMatrix().inverted().apply(q->x, q->y, x, y);
     return create<geom::Point>(x, y);
 }
 

@@ -22,6 +22,8 @@ public:
     virtual void keyDownDefault(uint32_t /*keyCode*/, uint32_t /*charCode*/, bool /*shift*/, bool /*ctrl*/) {}
     virtual void mouseDownDefault(double /*localX*/, double /*localY*/) {}
     virtual void focusChanged(bool /*focused*/) {}
+    // A paste from the clipboard while the object holds the focus; only text fields take it.
+    virtual void pasteDefault(const std::u16string& /*text*/) {}
 
 private:
     bool mouseEnabled_ = true;

@@ -175,6 +175,10 @@ void StageInput::keyUp(uint32_t keyCode, uint32_t charCode, bool shift, bool ctr
     target.dispatchEvent(e);
 }
 
+void StageInput::paste(const std::u16string& text) {
+    if (auto focus = stage_.focus()) focus->pasteDefault(text);
+}
+
 void StageInput::startDrag(const std::shared_ptr<Sprite>& sprite, bool lockCenter, std::optional<geom::Rect> bounds) {
     dragged_ = sprite;
     dragBounds_ = bounds;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "flash/display/InteractiveObject.h"
@@ -25,6 +26,8 @@ public:
     void mouseWheel(double x, double y, int32_t delta);
     void keyDown(uint32_t keyCode, uint32_t charCode = 0, bool shift = false, bool ctrl = false, bool alt = false);
     void keyUp(uint32_t keyCode, uint32_t charCode = 0, bool shift = false, bool ctrl = false, bool alt = false);
+    // A paste to the focused object.
+    void paste(const std::u16string& text);
     bool buttonDown() const { return buttonDown_; }
 
     // The object that pointer input at that point goes to (the stage when nothing else takes it).

@@ -361,10 +361,23 @@ void EventDispatcher::addEventListener(const std::u16string& type, const std::sh
         [weakFn, strong](Event& e) {
             auto f = weakFn.lock();
             if (!f) return;
-            // A function receives the event as a value; an event that no shared_ptr owns goes as a copy.
+            // A function receives the event as a value; an event that no shared_ptr owns goes as a
+            // copy that shows the same targets and phase, and whose stops and cancel count for the event.
             auto owned = std::dynamic_pointer_cast<Event>(e.weak_from_this().lock());
-            const Value arg = owned ? Value(owned) : Value(e.clone());
+            if (owned) {
+                const Value arg(owned);
+                f->call(std::span<const Value>(&arg, 1));
+                return;
+            }
+            auto copy = e.clone();
+            copy->target_ = e.target_;
+            copy->currentTarget_ = e.currentTarget_;
+            copy->phase_ = e.phase_;
+            const Value arg(copy);
             f->call(std::span<const Value>(&arg, 1));
+            if (copy->stoppedImmediately_) e.stopImmediatePropagation();
+            if (copy->stopped_) e.stopPropagation();
+            if (copy->defaultPrevented_) e.preventDefault();
         },
         useCapture, priority, useWeakReference, {}, nullptr);
 }

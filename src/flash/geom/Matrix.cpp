@@ -83,7 +83,8 @@ void Matrix::createGradientBox(double width, double height, double rotation, dou
 
 std::shared_ptr<Point> Matrix::transformPoint(const std::shared_ptr<Point>& p) const {
     double x, y;
-    affine().apply(need(p).x, p->y, x, y);
+    const Point& q = need(p);
+    affine().apply(q.x, q.y, x, y);
     return create<Point>(x, y);
 }
 

@@ -18,11 +18,13 @@ double Point::length() const {
 }
 
 std::shared_ptr<Point> Point::add(const std::shared_ptr<Point>& v) const {
-    return create<Point>(x + orZero(v).x, y + v->y);
+    const Point& o = orZero(v);
+    return create<Point>(x + o.x, y + o.y);
 }
 
 std::shared_ptr<Point> Point::subtract(const std::shared_ptr<Point>& v) const {
-    return create<Point>(x - orZero(v).x, y - v->y);
+    const Point& o = orZero(v);
+    return create<Point>(x - o.x, y - o.y);
 }
 
 std::shared_ptr<Point> Point::clone() const {
@@ -56,11 +58,13 @@ void Point::copyFrom(const std::shared_ptr<Point>& source) {
 }
 
 double Point::distance(const std::shared_ptr<Point>& a, const std::shared_ptr<Point>& b) {
-    return std::hypot(orZero(a).x - orZero(b).x, a->y - b->y);
+    const Point &p = orZero(a), &q = orZero(b);
+    return std::hypot(p.x - q.x, p.y - q.y);
 }
 
 std::shared_ptr<Point> Point::interpolate(const std::shared_ptr<Point>& a, const std::shared_ptr<Point>& b, double f) {
-    return create<Point>(orZero(b).x + f * (orZero(a).x - b->x), b->y + f * (a->y - b->y));
+    const Point &p = orZero(a), &q = orZero(b);
+    return create<Point>(q.x + f * (p.x - q.x), q.y + f * (p.y - q.y));
 }
 
 std::shared_ptr<Point> Point::polar(double len, double angle) {

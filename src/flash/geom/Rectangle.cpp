@@ -74,7 +74,8 @@ bool Rectangle::contains(double px, double py) const {
 }
 
 bool Rectangle::containsPoint(const std::shared_ptr<Point>& p) const {
-    return contains(need(p).x, p->y);
+    const Point& q = need(p);
+    return contains(q.x, q.y);
 }
 
 bool Rectangle::containsRect(const std::shared_ptr<Rectangle>& r) const {
@@ -115,7 +116,8 @@ void Rectangle::inflate(double dx, double dy) {
 }
 
 void Rectangle::inflatePoint(const std::shared_ptr<Point>& p) {
-    inflate(need(p).x, p->y);
+    const Point& q = need(p);
+    inflate(q.x, q.y);
 }
 
 void Rectangle::offset(double dx, double dy) {
@@ -124,7 +126,8 @@ void Rectangle::offset(double dx, double dy) {
 }
 
 void Rectangle::offsetPoint(const std::shared_ptr<Point>& p) {
-    offset(need(p).x, p->y);
+    const Point& q = need(p);
+    offset(q.x, q.y);
 }
 
 void Rectangle::copyFrom(const std::shared_ptr<Rectangle>& r) {

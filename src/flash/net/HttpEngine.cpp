@@ -4,17 +4,23 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <vector>
 
+#include "flash/core/CaseMapping.h"
 #include "flash/core/Error.h"
+#include "flash/core/Utf8.h"
+#include "flash/utils/MemoryLimits.h"
 
 namespace flash::net {
 namespace {
 
-std::atomic<size_t> responseCap{utils::kDefaultOutputCap};
+std::atomic<size_t> responseCap{utils::MemoryLimits::HTTP_ANSWER};
+std::atomic<int32_t> connectTimeoutMs{HttpEngine::Timeouts{}.connectMs};
+std::atomic<int32_t> stallTimeoutMs{HttpEngine::Timeouts{}.stallMs};
 
 std::mutex trustMutex;
 std::string extraTrust;  // guarded by trustMutex
@@ -47,6 +53,10 @@ std::string headerSafe(const std::string& value) {
     return out;
 }
 
+bool isHttps(std::string_view url) {
+    return equalsIgnoringAsciiCase(fromUtf8(url.substr(0, 6)), u"https:");
+}
+
 }  // namespace
 
 struct HttpEngine::Transfer {
@@ -56,6 +66,7 @@ struct HttpEngine::Transfer {
     std::string body;  // the POST body, which libcurl reads in place
     utils::Bytes received;
     size_t reported = 0;
+    size_t cap = 0;  // the response limit when the transfer started
     bool overflow = false;
     Progress progress;
     Done done;
@@ -69,11 +80,21 @@ struct HttpEngine::Transfer {
     static size_t write(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
         const size_t n = size * count;
-        if (t->received.size() + n > responseCap.load()) {
+        const size_t cap = t->cap;
+        const size_t need = t->received.size() + n;
+        if (need > cap) {
             t->overflow = true;
             return 0;  // aborts the transfer
         }
         try {
+            if (need > t->received.capacity()) {
+                // Room for the announced length at once; otherwise doubling, but never past the cap.
+                curl_off_t announced = -1;
+                curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+                size_t room = std::max(need, t->received.capacity() * 2);
+                if (announced > 0 && static_cast<uint64_t>(announced) >= need) room = static_cast<size_t>(announced);
+                t->received.reserve(std::min(room, cap));
+            }
             t->received.insert(t->received.end(), data, data + n);
         } catch (const std::bad_alloc&) {
             t->overflow = true;
@@ -100,6 +121,15 @@ size_t HttpEngine::responseLimit() {
 
 void HttpEngine::setResponseLimit(size_t bytes) {
     responseCap.store(bytes);
+}
+
+HttpEngine::Timeouts HttpEngine::timeouts() {
+    return {connectTimeoutMs.load(), stallTimeoutMs.load()};
+}
+
+void HttpEngine::setTimeouts(Timeouts t) {
+    connectTimeoutMs.store(std::max(t.connectMs, 1));
+    stallTimeoutMs.store(std::max(t.stallMs, 1));
 }
 
 std::string HttpEngine::extraCertificateAuthority() {
@@ -131,15 +161,23 @@ uint64_t HttpEngine::start(const HttpRequest& request, Progress progress, Done d
     t->progress = std::move(progress);
     t->done = std::move(done);
     t->body = request.body;
+    t->cap = responseCap.load();
     t->easy = curl_easy_init();
     if (!t->easy || !multi_) throw Error(u"HTTP is not available");
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A secure request is never led on to a plain address, where its answer could be changed.
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, isHttps(request.url) ? "https" : "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    // A server that accepts and then stays silent would hold the loader for ever.
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs.load()));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>((stallTimeoutMs.load() + 999) / 1000));
+    // An answer that announces more than the limit is refused before its body comes.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
@@ -231,7 +269,8 @@ bool HttpEngine::collect() {
             result.error = t->error[0] ? t->error : curl_easy_strerror(code);
         } else {
             result.outcome = HttpResult::Outcome::IoError;
-            result.error = t->overflow ? "response too large" : (t->error[0] ? t->error : curl_easy_strerror(code));
+            result.error = t->overflow || code == CURLE_FILESIZE_EXCEEDED ? "response too large"
+                                                                           : (t->error[0] ? t->error : curl_easy_strerror(code));
         }
         if (t->done) player->post([fn = std::move(t->done), r = std::move(result)]() mutable { fn(std::move(r)); });
         posted = true;

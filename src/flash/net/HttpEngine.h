@@ -34,15 +34,30 @@ public:
     using Progress = std::function<void(uint64_t loaded, uint64_t total)>;
     using Done = std::function<void(HttpResult result)>;
 
+    // A transfer fails as an I/O error when it has not connected (TLS included) within
+    // `connectMs`, or when no byte has moved for `stallMs` (counted in whole seconds, rounded up).
+    struct Timeouts {
+        int32_t connectMs = 20000;
+        int32_t stallMs = 30000;
+    };
+    static Timeouts timeouts();
+    // For transfers started from then on; tests use short ones.
+    static void setTimeouts(Timeouts timeouts);
+
     static HttpEngine& instance();
 
     // Starts a transfer on the current player's loop. Redirects are followed within http and
-    // https; nothing times out. A response larger than the limit fails as an I/O error.
+    // https, from an https address only to https ones (a redirect to http is a security error).
+    // A response larger than the limit, and a server that stays silent past the time-outs, fail
+    // as an I/O error.
     uint64_t start(const HttpRequest& request, Progress progress, Done done);
     // Stops the transfer; nothing more of it is posted.
     void cancel(uint64_t id);
     size_t active() const { return transfers_.size(); }
 
+    // The largest answer a transfer takes (MemoryLimits::HTTP_ANSWER unless set), for transfers
+    // started from then on; a larger announced length fails before the body, and the buffer is
+    // reserved from the announced length, never beyond the limit.
     static size_t responseLimit();
     static void setResponseLimit(size_t bytes);
     // A certificate authority that https transfers trust besides the system's: a PEM file, or a

@@ -9,6 +9,7 @@
 #include "flash/core/Registration.h"
 #include "flash/core/Utf8.h"
 #include "flash/events/NetStatusEvent.h"
+#include "flash/filesystem/DiskWrite.h"
 #include "flash/net/SharedObjectCodec.h"
 #include "flash/net/SharedObjectFlushStatus.h"
 
@@ -89,30 +90,24 @@ void SharedObject::initialize() {
     std::ifstream in(file_, std::ios::binary);
     if (in) {
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        // A damaged file reads as an empty store rather than failing the caller.
+        in.close();
+        // A damaged file reads as an empty store rather than failing the caller, and is kept aside
+        // under "<name>.sol.bad", so that the next flush does not write over what it still holds.
         data_ = SharedObjectCodec::decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        if (!data_) {
+            fs::path aside = file_;
+            aside += ".bad";
+            std::error_code ec;
+            fs::rename(file_, aside, ec);
+        }
     }
     if (!data_) data_ = newObject();
 }
 
 void SharedObject::write() {
-    const utils::Bytes bytes = SharedObjectCodec::encode(*data_);
-    std::error_code ec;
-    fs::create_directories(file_.parent_path(), ec);
-    fs::path temporary = file_;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temporary, ec);
-            throw cannotFlush();
-        }
-    }
-    fs::rename(temporary, file_, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
+    try {
+        filesystem::DiskWrite::replace(file_, SharedObjectCodec::encode(*data_));
+    } catch (const IOError&) {
         throw cannotFlush();
     }
 }

@@ -26,8 +26,9 @@ public:
     static void setFlushPolicy(FlushPolicy policy);
 
     // The store of that name and path, the same object for every call in a run; its data is read
-    // from disk the first time. A name or path with a character the runtime refuses (blanks and
-    // ~ % & \ ; : " ' , < > ? #) or a "." or ".." piece is an Error. Path null or "/" is the root.
+    // from disk the first time (a damaged file is moved aside to "<name>.sol.bad"). A name or path
+    // with a character the runtime refuses (blanks and ~ % & \ ; : " ' , < > ? #) or a "." or ".."
+    // piece is an Error. Path null or "/" is the root.
     static std::shared_ptr<SharedObject> getLocal(std::u16string_view name, const Value& localPath = Value(null),
                                                   bool secure = false);
     // The folder of every store file, below the storage directory.
@@ -39,7 +40,7 @@ public:
 
     const std::shared_ptr<Object>& data() const { return data_; }
     // "flushed" or "pending" (see FlushAnswer); a refusal or a failed write is an Error. The
-    // file is replaced in one step: written under a temporary name, then renamed.
+    // file is replaced in one step, synced to disk (DiskWrite): a kill leaves the old data or the new.
     std::u16string flush(int32_t minDiskSpace = 0);
     // Empties the data and deletes the file.
     void clear();

@@ -1,5 +1,6 @@
 #include "flash/swf/AbcFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "flash/core/NumberText.h"
@@ -262,6 +263,18 @@ std::u16string ConstantPool::dottedName(uint32_t multiname) const {
     return dotted(*this, multiname, 0);
 }
 
+std::vector<std::u16string> ConstantPool::dottedNames(uint32_t multiname) const {
+    const std::u16string first = dottedName(multiname);
+    const auto& m = multinames[multiname];
+    if (m.kind != kMultiname && m.kind != kMultinameA) return {first};
+    std::vector<std::u16string> names;
+    for (uint32_t ns : nsSets[m.nsSet]) {
+        std::u16string name = nameIn(*this, ns, m.name);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
+    return names;
+}
+
 bool ConstantPool::operator==(const ConstantPool& o) const {
     if (doubles.size() != o.doubles.size()) return false;
     // Doubles compare by their bits, so that NaN entries survive a round trip.
@@ -279,6 +292,11 @@ bool AbcFile::operator==(const AbcFile& o) const {
 std::u16string AbcFile::baseName(size_t instance) const {
     const uint32_t super = instances.at(instance).superName;
     return super == 0 ? std::u16string() : pool.dottedName(super);
+}
+
+std::vector<std::u16string> AbcFile::baseNames(size_t instance) const {
+    const uint32_t super = instances.at(instance).superName;
+    return super == 0 ? std::vector<std::u16string>() : pool.dottedNames(super);
 }
 
 AbcFile AbcFile::read(std::span<const uint8_t> bytes) {

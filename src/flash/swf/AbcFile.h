@@ -46,8 +46,12 @@ struct ConstantPool {
     uint32_t addString(std::u16string text);
     uint32_t addPackageNamespace(std::u16string package);
     uint32_t addQName(std::u16string package, std::u16string name);
-    // "pkg.Name" of a multiname, or "Name" without package; FormatError on a bad index.
+    // "pkg.Name" of a multiname, or "Name" without package; FormatError on a bad index. A name
+    // through a namespace set gives the name in the set's first namespace.
     std::u16string dottedName(uint32_t multiname) const;
+    // Every name the multiname may stand for: one per namespace of its set, in the set's order
+    // and without repeats; the one dottedName for the other kinds.
+    std::vector<std::u16string> dottedNames(uint32_t multiname) const;
 
     bool operator==(const ConstantPool&) const;
 };
@@ -70,6 +74,8 @@ struct AbcFile {
     // The full dotted names of the classes the block defines, and of their bases.
     std::u16string className(size_t instance) const { return pool.dottedName(instances.at(instance).name); }
     std::u16string baseName(size_t instance) const;
+    // The names the base may stand for (dottedNames), none for a class without a base.
+    std::vector<std::u16string> baseNames(size_t instance) const;
 
     // Reads the pool and the class records (methods and metadata are walked over, the rest is not
     // read). Hostile bytes give a FormatError.

@@ -18,7 +18,7 @@ std::u16string decodeUtf8(const uint8_t* p, size_t n) {
 }  // namespace
 
 void ByteReader::overrun(size_t wanted) const {
-    throw FormatError(u"needs " + intToString(static_cast<int64_t>(wanted)) + u" bytes at offset " +
+    throw CutShortError(u"needs " + intToString(static_cast<int64_t>(wanted)) + u" bytes at offset " +
                       intToString(static_cast<int64_t>(pos_)) + u" but " + intToString(static_cast<int64_t>(remaining())) +
                       u" remain");
 }
@@ -69,7 +69,7 @@ std::u16string ByteReader::string() {
     align();
     const auto* start = bytes_.data() + pos_;
     const auto* end = static_cast<const uint8_t*>(std::memchr(start, 0, remaining()));
-    if (!end) throw FormatError(u"text at offset " + intToString(static_cast<int64_t>(pos_)) + u" has no end");
+    if (!end) throw CutShortError(u"text at offset " + intToString(static_cast<int64_t>(pos_)) + u" has no end");
     const size_t n = static_cast<size_t>(end - start);
     pos_ += n + 1;
     if (version_ >= 6) return decodeUtf8(start, n);

@@ -12,7 +12,7 @@ namespace {
 
 struct Pending {
     std::u16string name;
-    std::u16string base;
+    std::vector<std::u16string> bases;  // what the base's name may stand for, tried in order
     const NativeLibrary* library;
     std::string libraryName;
 };
@@ -27,8 +27,8 @@ public:
             const std::string library = toUtf8(block.library);
             const NativeLibrary* native = NativeLibrary::find(library);
             for (size_t i = 0; i < block.abc.instances.size(); ++i) {
-                Pending p{block.abc.className(i), block.abc.baseName(i), native, library};
-                if (p.base.empty()) p.base = u"Object";
+                Pending p{block.abc.className(i), block.abc.baseNames(i), native, library};
+                if (p.bases.empty()) p.bases = {u"Object"};
                 if (!pending_.count(p.name)) {
                     order_.push_back(p.name);
                     pending_.emplace(p.name, std::move(p));
@@ -63,9 +63,12 @@ private:
         if (record && !record->base() && !record->baseName().empty())
             if (auto base = resolve(record->baseName())) record->setBase(base);
         if (!record) {
-            auto base = resolve(p.base);
-            if (!base) throw ReferenceError(u"Error #1014: Class " + p.base + u" could not be found.", 1014);
-            record = std::make_shared<ArtClass>(name, base, p.libraryName, art_, movie_.symbolOf(name));
+            // A base named through a namespace set is the first of its names that is defined.
+            std::shared_ptr<const ClassInfo> base;
+            for (const auto& candidate : p.bases)
+                if ((base = resolve(candidate))) break;
+            if (!base) throw ReferenceError(u"Error #1014: Class " + p.bases.front() + u" could not be found.", 1014);
+            record = std::make_shared<ArtClass>(name, std::move(base), p.libraryName, art_, movie_.symbolOf(name));
         }
         visiting_.erase(name);
         records_.emplace(name, record);

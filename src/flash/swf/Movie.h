@@ -1,5 +1,6 @@
 // A movie as read from its bytes or about to be written: the headers and the tags in file order.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "flash/swf/MovieHeader.h"
@@ -10,6 +11,8 @@ namespace flash::swf {
 struct Movie {
     MovieHeader header;
     std::vector<Tag> tags;  // without the closing End tag
+    // Where reading stopped before the end (the tag, its offset, what was cut); empty when whole.
+    std::u16string damage;
 
     // The first tag of a kind at the top level, or none.
     template <class T>

@@ -14,6 +14,23 @@ bool MovieReader::looksLikeMovie(std::span<const uint8_t> b) {
     return b.size() >= 3 && (b[0] == 'F' || b[0] == 'C' || b[0] == 'Z') && b[1] == 'W' && b[2] == 'S';
 }
 
+namespace {
+
+// The whole stream on the fast path; a stream cut short or damaged keeps what unpacked before the
+// fault, as the runtime plays a movie up to where its bytes break off.
+template <class Decode>
+utils::Bytes unpackedOrPart(MovieReader::Body& body, const Decode& decode) {
+    try {
+        return decode(utils::Truncation::Reject);
+    } catch (const Error&) {
+        utils::Bytes part = decode(utils::Truncation::Accept);
+        body.cut = true;
+        return part;
+    }
+}
+
+}  // namespace
+
 MovieReader::Body MovieReader::unpack(std::span<const uint8_t> bytes) {
     if (!looksLikeMovie(bytes)) throw FormatError(u"not a movie: the signature is not FWS, CWS or ZWS");
     if (bytes.size() < 8) throw FormatError(u"not a movie: the file header is cut short");
@@ -34,7 +51,9 @@ MovieReader::Body MovieReader::unpack(std::span<const uint8_t> bytes) {
             }
             case 'C':
                 body.form = Form::Zlib;
-                body.bytes = utils::inflate(bytes.subspan(8), utils::Wrapper::Zlib, declaredBody);
+                body.bytes = unpackedOrPart(body, [&](utils::Truncation t) {
+                    return utils::inflate(bytes.subspan(8), utils::Wrapper::Zlib, declaredBody, t);
+                });
                 break;
             default: {
                 body.form = Form::Lzma;
@@ -48,7 +67,9 @@ MovieReader::Body MovieReader::unpack(std::span<const uint8_t> bytes) {
                 const uint32_t enough = static_cast<uint32_t>(std::max<size_t>(declaredBody, 4096));
                 if (dictionary > enough)
                     for (int i = 0; i < 4; ++i) properties[1 + i] = uint8_t(enough >> (8 * i));
-                body.bytes = utils::lzmaDecode(properties, bytes.subspan(17), declaredBody, declaredBody);
+                body.bytes = unpackedOrPart(body, [&](utils::Truncation t) {
+                    return utils::lzmaDecode(properties, bytes.subspan(17), declaredBody, declaredBody, t);
+                });
                 break;
             }
         }
@@ -75,7 +96,10 @@ Movie MovieReader::read(std::span<const uint8_t> bytes) {
         throw FormatError(u"frame header: " + e.message());
     }
     // Messages count offsets in the unpacked movie, header included.
-    movie.tags = TagReader::readTags(in, 8);
+    if (body.cut)
+        movie.damage = u"the compressed body breaks off after " + intToString(static_cast<int64_t>(body.bytes.size())) +
+                       u" of " + intToString(static_cast<int64_t>(body.declaredLength - 8)) + u" bytes";
+    movie.tags = TagReader::readTags(in, 8, &movie.damage);
     return movie;
 }
 

@@ -5,26 +5,31 @@
 #include <vector>
 
 #include "flash/swf/Movie.h"
+#include "flash/utils/MemoryLimits.h"
 
 namespace flash::swf {
 
 class MovieReader {
 public:
     // No movie body may unpack beyond this, whatever its header claims.
-    static constexpr size_t kMaxBodyBytes = size_t(128) << 20;
+    static constexpr size_t kMaxBodyBytes = utils::MemoryLimits::MOVIE_BODY;
 
     struct Body {
         Form form = Form::Uncompressed;
         uint8_t version = 0;
         uint32_t declaredLength = 0;  // the header's length field
         std::vector<uint8_t> bytes;   // everything after the 8-byte header, unpacked
+        bool cut = false;             // the compressed stream broke off: `bytes` is what came before
     };
 
     // True when the bytes start with one of the three signatures.
     static bool looksLikeMovie(std::span<const uint8_t> bytes);
-    // The unpacked body. A body may not unpack beyond the header's length; a shorter one is kept.
+    // The unpacked body. A body may not unpack beyond the header's length; a shorter one is kept,
+    // and so is the part before the fault of a compressed stream that breaks off or is damaged
+    // (none unpacked at all is a FormatError).
     static Body unpack(std::span<const uint8_t> bytes);
-    // The whole movie; every failure is a FormatError with a clear message.
+    // The whole movie; every failure is a FormatError with a clear message. A movie whose bytes
+    // break off is read up to the break (Movie::damage says where).
     static Movie read(std::span<const uint8_t> bytes);
 };
 

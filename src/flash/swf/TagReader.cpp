@@ -176,11 +176,11 @@ bool isControlTag(TagCode c) {
     }
 }
 
-DefineSprite sprite(ByteReader& in);
+DefineSprite sprite(ByteReader& in, std::u16string* damage);
 
 }  // namespace
 
-Tag TagReader::readTag(uint16_t code, ByteReader& in, bool insideSprite) {
+Tag TagReader::readTag(uint16_t code, ByteReader& in, bool insideSprite, std::u16string* damage) {
     const auto c = static_cast<TagCode>(code);
     if (insideSprite && !isControlTag(c)) return UnknownTag{code, copy(in.rest())};
     switch (c) {
@@ -190,7 +190,7 @@ Tag TagReader::readTag(uint16_t code, ByteReader& in, bool insideSprite) {
         case TagCode::SymbolClass: return symbolClass(in);
         case TagCode::DoABC: return doAbc(in, true);
         case TagCode::DoABC1: return doAbc(in, false);
-        case TagCode::DefineSprite: return sprite(in);
+        case TagCode::DefineSprite: return sprite(in, damage);
         case TagCode::PlaceObject2: return placeObject(in, 2);
         case TagCode::PlaceObject3: return placeObject(in, 3);
         case TagCode::RemoveObject2: return RemoveObject{in.u16()};
@@ -210,11 +210,12 @@ Tag TagReader::readTag(uint16_t code, ByteReader& in, bool insideSprite) {
 }
 
 namespace {
-std::vector<Tag> readTagList(ByteReader& in, size_t baseOffset, bool insideSprite) {
+std::vector<Tag> readTagList(ByteReader& in, size_t baseOffset, bool insideSprite, std::u16string* damage) {
     std::vector<Tag> tags;
     while (!in.atEnd()) {
         const size_t at = baseOffset + in.position();
         uint16_t code = 0;
+        const auto where = [&] { return tagName(code) + u" at offset " + intToString(static_cast<int64_t>(at)) + u": "; };
         try {
             const uint16_t head = in.u16();
             code = head >> 6;
@@ -222,30 +223,33 @@ std::vector<Tag> readTagList(ByteReader& in, size_t baseOffset, bool insideSprit
             if (length == 0x3F) length = in.u32();
             if (code == static_cast<uint16_t>(TagCode::End)) break;
             if (length > in.remaining())
-                throw FormatError(u"its length " + intToString(static_cast<int64_t>(length)) + u" runs past the end (" +
-                                  intToString(static_cast<int64_t>(in.remaining())) + u" bytes left)");
+                throw CutShortError(u"its length " + intToString(static_cast<int64_t>(length)) + u" runs past the end (" +
+                                    intToString(static_cast<int64_t>(in.remaining())) + u" bytes left)");
             ByteReader body = in.sub(length);
-            tags.push_back(TagReader::readTag(code, body, insideSprite));
+            tags.push_back(TagReader::readTag(code, body, insideSprite, damage));
+        } catch (const CutShortError& e) {
+            // What precedes the damage stands; the list stops there.
+            if (damage && damage->empty()) *damage = where() + e.message();
+            break;
         } catch (const FormatError& e) {
-            throw FormatError(tagName(code) + u" at offset " + intToString(static_cast<int64_t>(at)) + u": " +
-                              e.message());
+            throw FormatError(where() + e.message());
         }
     }
     return tags;
 }
 
-DefineSprite sprite(ByteReader& in) {
+DefineSprite sprite(ByteReader& in, std::u16string* damage) {
     DefineSprite s;
     s.id = in.u16();
     s.frameCount = in.u16();
     ByteReader rest = in.sub(in.remaining());
-    s.tags = readTagList(rest, 0, true);
+    s.tags = readTagList(rest, 0, true, damage);
     return s;
 }
 }  // namespace
 
-std::vector<Tag> TagReader::readTags(ByteReader& in, size_t baseOffset) {
-    return readTagList(in, baseOffset, false);
+std::vector<Tag> TagReader::readTags(ByteReader& in, size_t baseOffset, std::u16string* damage) {
+    return readTagList(in, baseOffset, false, damage);
 }
 
 std::u16string tagName(uint16_t code) {

@@ -412,6 +412,17 @@ void TextField::typeText(const std::u16string& typed) {
     dispatchEvent(change);
 }
 
+void TextField::paste(const std::u16string& text) {
+    if (!input_) return;
+    // A pasted "\r\n" or "\n" is one line break, as typed Enter is.
+    std::u16string lines;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+        lines += text[i] == u'\n' ? u'\r' : text[i];
+    }
+    typeText(lines);
+}
+
 void TextField::keyDownDefault(uint32_t keyCode, uint32_t charCode, bool, bool ctrl) {
     if (!input_) return;
     const int32_t n = length();

@@ -98,6 +98,10 @@ public:
     bool contentHits(double localX, double localY) const override;
     bool tabEnabled() const override { return InteractiveObject::tabEnabled() || input_; }
 
+    // Pasting into an input field: what restrict and maxChars let through replaces the selection
+    // with one "textInput" and one "change"; a single-line field drops the line breaks.
+    void paste(const std::u16string& text);
+    void pasteDefault(const std::u16string& text) override { paste(text); }
     void keyDownDefault(uint32_t keyCode, uint32_t charCode, bool shift, bool ctrl) override;
     void mouseDownDefault(double localX, double localY) override;
     void focusChanged(bool focused) override;

@@ -63,6 +63,10 @@ void InputDriver::type(const std::u16string& text) {
     }
 }
 
+void InputDriver::paste(const std::u16string& text) {
+    stage_->input().paste(text);
+}
+
 void InputDriver::key(uint32_t keyCode, bool shift, bool ctrl) {
     const uint32_t charCode = keyCode == Keyboard::ENTER ? 13 : keyCode == Keyboard::ESCAPE ? 27 : 0;
     stage_->input().keyDown(keyCode, charCode, shift, ctrl);

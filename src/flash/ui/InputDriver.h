@@ -23,6 +23,8 @@ public:
     void wheel(double x, double y, int32_t delta);
     // Each character as a key press and release to the focused object.
     void type(const std::u16string& text);
+    // A paste of the text into the focused object.
+    void paste(const std::u16string& text);
     // A key without a character (Enter, Escape, arrows, Back, ...).
     void key(uint32_t keyCode, bool shift = false, bool ctrl = false);
 

@@ -12,15 +12,12 @@
 #include "flash/core/Utf8.h"
 #include "flash/utils/CompressionAlgorithm.h"
 #include "flash/utils/Endian.h"
+#include "flash/utils/MemoryLimits.h"
 
 namespace flash::utils {
 namespace {
 
-std::atomic<size_t> uncompressCap{kDefaultOutputCap};
-
-Error outOfMemory() {
-    return Error(u"Error #1000: The system is out of memory.", 1000);
-}
+std::atomic<size_t> uncompressCap{MemoryLimits::UNCOMPRESSED_BYTES};
 
 enum class Charset { Utf8, Latin1, Ascii };
 
@@ -34,6 +31,7 @@ Charset charsetOf(std::u16string_view name) {
 
 std::u16string decodeUtf8Text(std::span<const uint8_t> bytes) {
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) bytes = bytes.subspan(3);
+    if (bytes.empty()) return {};  // an empty buffer may have no storage, and memchr wants some
     // The runtime's texts end at a zero byte.
     const auto* end = static_cast<const uint8_t*>(std::memchr(bytes.data(), 0, bytes.size()));
     const size_t n = end ? static_cast<size_t>(end - bytes.data()) : bytes.size();
@@ -72,7 +70,7 @@ void ByteArray::setLength(uint32_t length) {
     try {
         bytes_.resize(length);
     } catch (const std::bad_alloc&) {
-        throw outOfMemory();
+        throw errors::outOfMemory();
     }
 }
 
@@ -283,7 +281,7 @@ void ByteArray::uncompress(std::u16string_view algorithm) {
         else
             bytes_ = utils::inflate(bytes_, algorithm == CompressionAlgorithm::ZLIB ? Wrapper::Zlib : Wrapper::Raw, cap);
     } catch (const std::bad_alloc&) {
-        throw outOfMemory();
+        throw errors::outOfMemory();
     }
     position_ = 0;
 }

@@ -195,4 +195,8 @@ Bytes lzmaEncodeAlone(std::span<const uint8_t> data, uint32_t preset) {
     return out;
 }
 
+uint32_t crc32(std::span<const uint8_t> data) {
+    return libdeflate_crc32(0, data.data(), data.size());
+}
+
 }  // namespace flash::utils

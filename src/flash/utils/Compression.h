@@ -6,14 +6,18 @@
 #include <span>
 #include <vector>
 
+#include "flash/utils/MemoryLimits.h"
+
 namespace flash::utils {
 
 using Bytes = std::vector<uint8_t>;
 
-inline constexpr size_t kDefaultOutputCap = size_t(512) << 20;
-
 enum class Wrapper { Zlib, Raw };
 enum class Truncation { Reject, Accept };
+
+// The runtime's readers of outside bytes pass the cap of their use (MemoryLimits, or the size a
+// format announces); without one, the phone-sized cap of unpacked bytes holds.
+inline constexpr size_t kDefaultOutputCap = MemoryLimits::UNCOMPRESSED_BYTES;
 
 // Inflates a zlib (RFC 1950) or raw deflate (RFC 1951) stream. Output beyond `cap` bytes or a
 // damaged stream throws; a stream that ends early throws unless Truncation::Accept, which keeps
@@ -31,5 +35,8 @@ Bytes lzmaDecode(std::span<const uint8_t> properties, std::span<const uint8_t> r
                  size_t cap = kDefaultOutputCap, Truncation truncation = Truncation::Reject);
 // Encodes in the LZMA-alone layout with a known size.
 Bytes lzmaEncodeAlone(std::span<const uint8_t> data, uint32_t preset = 6);
+
+// The CRC-32 of zlib and gzip over the bytes.
+uint32_t crc32(std::span<const uint8_t> data);
 
 }  // namespace flash::utils

@@ -2,9 +2,42 @@
 
 namespace edition {
 
+namespace {
+
+// Lineage B: the two-step screen's trimmed names and hints, no jumpnovice, the queue's usual level,
+// the page events one by one and the novice value by the skip flag.
+void lineageB(RegisterProfile& p) {
+    p.trimsName = true;
+    p.lengthHintKey = u"noviceII.node.AddUserNameFrame.describt09";
+    p.sendsJumpnovice = false;
+    p.requestPriority = 8;
+    p.pageEventsThroughManager = false;
+    p.noviceBySkipFlag = true;
+    p.hasNetTipsBanners = false;
+}
+
+}  // namespace
+
 RegisterProfile RegisterProfile::of(EditionId id) {
     RegisterProfile p;
-    (void)id;
+    switch (id) {
+    case EditionId::PortugueseA: break;
+    case EditionId::TurkishA: p.nameField = {970, 595, 158, 25}; break;
+    case EditionId::EnglishA:
+        p.hasNetTipsBanners = false;
+        p.nameRestrict = u"^\u4E00-\u9FA5";
+        p.deepReleasesArtClips = false;
+        p.nameField = {970, 592, 158, 30};
+        p.describeLine = {903, 627, 280, 20};
+        break;
+    case EditionId::PortugueseB: lineageB(p); break;
+    case EditionId::EnglishB:
+    case EditionId::EnglishB2:
+        lineageB(p);
+        p.sendsPlayfb = true;
+        p.callsCompleteRegistration = true;
+        break;
+    }
     return p;
 }
 

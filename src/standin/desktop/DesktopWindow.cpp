@@ -231,6 +231,12 @@ void DesktopWindow::key(uint32_t keyCode, uint32_t charCode, bool down, bool shi
     }
 }
 
+void DesktopWindow::paste(const std::u16string& text) {
+    auto stage = stage_.lock();
+    if (overlay_.open() || !stage) return;
+    stage->input().paste(text);
+}
+
 void DesktopWindow::poll(int) {
 #ifdef VANDREL_HAVE_SDL2
     if (!sdl_) return;
@@ -253,6 +259,13 @@ void DesktopWindow::poll(int) {
             case SDL_KEYUP: {
                 const bool shift = event.key.keysym.mod & KMOD_SHIFT;
                 const bool ctrl = event.key.keysym.mod & KMOD_CTRL;
+                if (event.type == SDL_KEYDOWN && ctrl && event.key.keysym.sym == SDLK_v) {
+                    if (char* clip = SDL_GetClipboardText()) {
+                        paste(flash::fromUtf8(clip));
+                        SDL_free(clip);
+                    }
+                    break;
+                }
                 const RuntimeKey k = runtimeKey(event.key.keysym.sym, shift);
                 if (k.keyCode != 0) key(k.keyCode, k.charCode, event.type == SDL_KEYDOWN, shift, ctrl);
                 break;

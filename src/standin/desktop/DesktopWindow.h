@@ -54,6 +54,8 @@ public:
     void pointerUp(double x, double y);
     // Escape closes an open dialog, else it is the Back key; other keys go to the stage.
     void key(uint32_t keyCode, uint32_t charCode, bool down, bool shift = false, bool ctrl = false);
+    // Ctrl+V: the system clipboard's text to the stage's focused object, unless a dialog is open.
+    void paste(const std::u16string& text);
 
     DialogOverlay& overlay() { return overlay_; }
     int32_t screenWidth() const { return screenW_; }

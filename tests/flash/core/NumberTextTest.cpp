@@ -88,6 +88,8 @@ TEST(NumberText, ParseFloatReadsTheLongestDecimalPrefix) {
                                            {u"-Infinity", -kInf},
                                            {u"0x1F", 0},
                                            {u"1e400", kInf},
+                                           {u"1e99999999999999999999", kInf},  // an exponent beyond any integer
+                                           {u"1e-99999999999999999999", 0},
                                            {u"abc", kNaN},
                                            {u".", kNaN},
                                            {u"e5", kNaN},

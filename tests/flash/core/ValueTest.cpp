@@ -116,3 +116,34 @@ TEST(Value, DynamicPropertiesKeepInsertionOrderAsTheyGrowAndShrink) {
     EXPECT_EQ(o->getProperty(u"k39").toInt32(), 39);
     EXPECT_TRUE(o->getProperty(u"k0").isUndefined());
 }
+
+TEST(Value, DeletesOneByOneKeepTheOrderOfWhatStaysAndReleaseAtOnce) {
+    auto o = flash::newObject();
+    std::vector<std::u16string> kept;
+    for (int i = 0; i < 1000; ++i) o->setDynamic(u"k" + flash::intToString(i), Value(i));
+    // Every other key goes; a key deleted and set again moves to the end.
+    for (int i = 0; i < 1000; i += 2) EXPECT_TRUE(o->deleteProperty(u"k" + flash::intToString(i)));
+    o->setDynamic(u"k10", Value(u"back"));
+    for (int i = 1; i < 1000; i += 2) kept.push_back(u"k" + flash::intToString(i));
+    kept.push_back(u"k10");
+    std::vector<std::u16string> seen;
+    for (const auto& [k, v] : o->dynamicProperties()) seen.push_back(k);
+    EXPECT_EQ(seen, kept);
+    EXPECT_EQ(o->getProperty(u"k10").toString(), u"back");
+    EXPECT_TRUE(o->getProperty(u"k12").isUndefined());
+    EXPECT_EQ(o->getProperty(u"k999").toInt32(), 999);
+
+    // A deleted value is let go by the delete itself, not at the next read of the order.
+    auto held = flash::newObject();
+    std::weak_ptr<flash::Object> watch = held;
+    o->setDynamic(u"held", Value(held));
+    held.reset();
+    EXPECT_TRUE(o->deleteProperty(u"held"));
+    EXPECT_TRUE(watch.expired());
+
+    for (const auto& name : kept) EXPECT_TRUE(o->deleteProperty(name));
+    EXPECT_TRUE(o->dynamicProperties().empty());
+    o->setDynamic(u"fresh", Value(1));
+    ASSERT_EQ(o->dynamicProperties().size(), 1u);
+    EXPECT_EQ(o->dynamicProperties()[0].first, u"fresh");
+}

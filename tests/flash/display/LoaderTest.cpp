@@ -186,6 +186,9 @@ TEST_F(LoaderTest, WhatLoadsFromBytesAndWhatDoesNot) {
     auto picture = create<BitmapData>(2, 3, true, 0x80FF0000);
     auto cut = movieBytes("loader-art.swf");
     cut.resize(cut.size() / 2);
+    auto broken = movieBytes("loader-art.swf");
+    broken[4] = 7;  // a length smaller than the header itself
+    broken[5] = broken[6] = broken[7] = 0;
     const std::vector<Case> cases = {
         {"code without code import", bytesOf("loader-app.swf"), nullptr, "securityError 3015"},
         {"code with code import off", bytesOf("loader-app.swf"), create<LoaderContext>(), "securityError 3015"},
@@ -193,7 +196,8 @@ TEST_F(LoaderTest, WhatLoadsFromBytesAndWhatDoesNot) {
         {"older script format", bytesOf("loader-older.swf"), nullptr, "complete"},
         {"a picture", ByteArray::fromBytes(render::PngCodec::encode(*picture)), nullptr, "complete"},
         {"text", ByteArray::fromText("no movie here"), nullptr, "ioError 2124"},
-        {"a broken movie", ByteArray::fromBytes(cut), nullptr, "ioError 2136"},
+        {"a movie cut short shows what came before the cut", ByteArray::fromBytes(cut), nullptr, "complete"},
+        {"a broken movie", ByteArray::fromBytes(broken), nullptr, "ioError 2136"},
     };
     for (const auto& c : cases) {
         events.log.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "flash/core/Function.h"
 #include "flash/core/Player.h"
 #include "flash/events/EventDispatcher.h"
 #include "flash/events/IOErrorEvent.h"
@@ -327,4 +328,31 @@ TEST(EventDispatcher, AnErrorEventThatNobodyHearsIsThrownAsItsErrorEvent) {
         }
         EventDispatcher::takeErrorOrigin();
     }
+}
+
+TEST(EventDispatcher, AFunctionGivenACopyOfAnUnownedEventSeesItsTargetsAndItsStopsCount) {
+    flash::Player player;
+    auto root = flash::create<Node>("root");
+    auto leaf = flash::create<Node>("leaf", root.get());
+    std::shared_ptr<Event> seen;
+    EventDispatcher* target = nullptr;
+    EventDispatcher* current = nullptr;
+    leaf->addEventListener(u"poke", flash::makeFunction([&](std::span<const flash::Value> args) {
+                               seen = args[0].as<Event>();
+                               target = seen->target();
+                               current = seen->currentTarget();
+                               seen->stopPropagation();
+                               seen->preventDefault();
+                               return flash::Value();
+                           }));
+    bool bubbled = false;
+    root->addEventListener(u"poke", [&](Event&) { bubbled = true; });
+    Event e(u"poke", true, true);  // on the stack, as input events are
+    leaf->dispatchEvent(e);
+    ASSERT_TRUE(seen);
+    EXPECT_NE(seen.get(), &e);
+    EXPECT_EQ(target, leaf.get());
+    EXPECT_EQ(current, leaf.get());
+    EXPECT_FALSE(bubbled);
+    EXPECT_TRUE(e.isDefaultPrevented());
 }

@@ -65,7 +65,8 @@ TEST_F(SharedObjectTest, ValuesSurviveANewRun) {
     d.setDynamic(u"when", Value(flash::create<flash::Date>(1.5e12)));
     EXPECT_EQ(so->flush(), u"flushed");
     EXPECT_TRUE(fs::exists(solFile("vandrel_settings.sol")));
-    EXPECT_FALSE(fs::exists(solFile("vandrel_settings.sol.tmp")));
+    for (const auto& entry : fs::directory_iterator(solFile("")))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 
     SharedObject::forgetAll();
     auto back = SharedObject::getLocal(u"vandrel_settings");
@@ -180,7 +181,15 @@ TEST_F(SharedObjectTest, ADamagedFileReadsAsAnEmptyStore) {
             out << bytes;
         }
         SharedObject::forgetAll();
-        EXPECT_TRUE(SharedObject::getLocal(u"bad")->data()->dynamicProperties().empty());
+        auto bad = SharedObject::getLocal(u"bad");
+        EXPECT_TRUE(bad->data()->dynamicProperties().empty());
+        // The damaged file is kept aside, and the next flush does not write over it.
+        bad->data()->setDynamic(u"fresh", Value(1));
+        bad->flush();
+        std::ifstream aside(solFile("bad.sol.bad"), std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(aside)), {}), bytes);
+        SharedObject::forgetAll();
+        EXPECT_EQ(SharedObject::getLocal(u"bad")->data()->getProperty(u"fresh").toInt32(), 1);
     }
     auto decoded = flash::net::SharedObjectCodec::decode(std::span(reinterpret_cast<const uint8_t*>(good.data()), good.size()));
     ASSERT_TRUE(decoded);

@@ -13,6 +13,7 @@
 #include "support/TestPaths.h"
 #include "flash/core/Utf8.h"
 #include "flash/core/Player.h"
+#include "flash/core/Utf8.h"
 #include "flash/events/HTTPStatusEvent.h"
 #include "flash/events/IOErrorEvent.h"
 #include "flash/events/ProgressEvent.h"
@@ -21,6 +22,7 @@
 #include "flash/net/URLLoader.h"
 #include "flash/net/URLRequest.h"
 #include "flash/net/URLVariables.h"
+#include "flash/utils/MemoryLimits.h"
 #include "flash/utils/Timing.h"
 
 using flash::Player;
@@ -95,6 +97,16 @@ protected:
             r.set_content_provider(kBig, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
                 const std::string chunk(64 * 1024, static_cast<char>('a' + offset / (64 * 1024) % 26));
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        s.Get("/big-unannounced", [](const httplib::Request&, httplib::Response& r) {
+            r.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= kBig) {
+                    sink.done();
+                    return true;
+                }
+                const std::string chunk(64 * 1024, 'u');
                 return sink.write(chunk.data(), chunk.size());
             });
         });
@@ -276,7 +288,7 @@ TEST_F(URLLoaderTest, AHangingServerBlocksNothingAndCanBeAbandoned) {
     loader->load(request(server.url16("/hang")));
     int ticks = 0;
     flash::utils::setInterval([&] { ++ticks; }, 100);
-    EXPECT_FALSE(run([&] { return rec.finished; }, 1000));  // no built-in time-out
+    EXPECT_FALSE(run([&] { return rec.finished; }, 1000));  // well within the time-outs
     EXPECT_GE(ticks, 9);  // the loop went on meanwhile
     EXPECT_TRUE(rec.log.empty());
     EXPECT_EQ(flash::net::HttpEngine::instance().active(), 1u);
@@ -285,6 +297,25 @@ TEST_F(URLLoaderTest, AHangingServerBlocksNothingAndCanBeAbandoned) {
     server.released = true;
     player.advance(200);
     EXPECT_TRUE(rec.log.empty());
+}
+
+// A server that takes the connection and never answers, or never finishes the TLS handshake, ends
+// the load with an I/O error once the time-out has passed, and the loop runs on meanwhile.
+TEST_F(URLLoaderTest, ASilentServerIsAnIOErrorWithinTheTimeOut) {
+    const auto saved = flash::net::HttpEngine::timeouts();
+    flash::net::HttpEngine::setTimeouts({500, 1000});
+    testsupport::SilentPort silent;
+    for (const auto& url : {silent.url16("http", "/a.swf"), silent.url16("https", "/a.swf"), server.url16("/hang")}) {
+        auto loader = flash::create<URLLoader>();
+        Recorder rec(*loader);
+        const auto start = std::chrono::steady_clock::now();
+        loader->load(request(url));
+        ASSERT_TRUE(run([&] { return rec.finished; }, 8000)) << flash::toUtf8(url);
+        EXPECT_EQ(rec.log.back(), "ioError 2032") << flash::toUtf8(url);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << flash::toUtf8(url);
+        EXPECT_EQ(flash::net::HttpEngine::instance().active(), 0u);
+    }
+    flash::net::HttpEngine::setTimeouts(saved);
 }
 
 TEST_F(URLLoaderTest, AServerThatClosesMidBodyIsAnIOError) {
@@ -332,13 +363,21 @@ TEST_F(URLLoaderTest, ANewLoadOrCloseSilencesTheOldOne) {
 }
 
 TEST_F(URLLoaderTest, OversizedAnswersAndDroppedLoadersAreSafe) {
+    EXPECT_EQ(flash::net::HttpEngine::responseLimit(), flash::utils::MemoryLimits::HTTP_ANSWER);
     const size_t limit = flash::net::HttpEngine::responseLimit();
     flash::net::HttpEngine::setResponseLimit(100000);
-    auto loader = flash::create<URLLoader>();
-    Recorder rec(*loader);
-    loader->load(request(server.url16("/big")));
-    ASSERT_TRUE(run([&] { return rec.finished; }));
-    EXPECT_EQ(rec.log.back(), "ioError 2032");
+    // An answer that announces its length beyond the limit is refused before any of its body;
+    // one that announces nothing is cut off at the limit.
+    for (const std::string path : {"/big", "/big-unannounced"}) {
+        auto loader = flash::create<URLLoader>();
+        Recorder rec(*loader);
+        loader->load(request(server.url16(path)));
+        ASSERT_TRUE(run([&] { return rec.finished; }));
+        EXPECT_EQ(rec.log.back(), "ioError 2032") << path;
+        if (path == "/big") {
+            EXPECT_EQ(std::count(rec.log.begin(), rec.log.end(), "progress"), 0);
+        }
+    }
     flash::net::HttpEngine::setResponseLimit(limit);
 
     // A loader that goes away mid-transfer takes its transfer with it.
@@ -352,10 +391,11 @@ TEST_F(URLLoaderTest, OversizedAnswersAndDroppedLoadersAreSafe) {
 
 namespace {
 
-// A loopback TLS server with a self-signed certificate for 127.0.0.1, made for the test.
+// A loopback TLS server with a self-signed certificate for 127.0.0.1, made for the test; it
+// redirects "/to-https" to its own "/hello" and "/to-http" to the plain address it is given.
 class TlsServer {
 public:
-    TlsServer() : key_(EVP_RSA_gen(2048)), cert_(X509_new()) {
+    explicit TlsServer(std::string plainAddress = "") : key_(EVP_RSA_gen(2048)), cert_(X509_new()) {
         ASN1_INTEGER_set(X509_get_serialNumber(cert_), 1);
         X509_gmtime_adj(X509_getm_notBefore(cert_), 0);
         X509_gmtime_adj(X509_getm_notAfter(cert_), 3600);
@@ -365,10 +405,13 @@ public:
         X509_set_issuer_name(cert_, name);
         X509_sign(cert_, key_, EVP_sha256());
         tls_ = std::make_unique<httplib::SSLServer>(cert_, key_);
+        tls_->set_keep_alive_max_count(1);  // an idle kept-alive connection would hold stop() for seconds
         tls_->Get("/hello", [this](const httplib::Request&, httplib::Response& r) {
             ++served;
             r.set_content("secret", "text/plain");
         });
+        tls_->Get("/to-https", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/hello"); });
+        tls_->Get("/to-http", [plainAddress](const httplib::Request&, httplib::Response& r) { r.set_redirect(plainAddress); });
         port_ = tls_->bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { tls_->listen_after_bind(); });
         while (!tls_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -380,8 +423,8 @@ public:
         X509_free(cert_);
         EVP_PKEY_free(key_);
     }
-    std::u16string url() const {
-        const std::string u = "https://127.0.0.1:" + std::to_string(port_) + "/hello";
+    std::u16string url(const std::string& path = "/hello") const {
+        const std::string u = "https://127.0.0.1:" + std::to_string(port_) + path;
         return std::u16string(u.begin(), u.end());
     }
     // The certificate as PEM, at that path.
@@ -451,4 +494,23 @@ TEST(URLLoaderHttps, TheExtraAuthorityOfTheSettingIsTrustedAsAFileOrAFolder) {
     }
     flash::net::HttpEngine::setExtraCertificateAuthority("");
     EXPECT_EQ(tls.served, 2);
+}
+
+// A secure address is never led on to a plain one, where what comes back could have been changed.
+TEST(URLLoaderHttps, RedirectsFromHttpsStayOnHttps) {
+    testsupport::LoopbackServer plain;
+    plain.server().Get("/hello", [](const httplib::Request&, httplib::Response& r) { r.set_content("plain", "text/plain"); });
+    plain.start();
+    TlsServer tls(plain.url("/hello"));
+    testsupport::TempDir dir;
+    tls.writeCertificate(dir.path() / "authority.pem");
+    flash::net::HttpEngine::setExtraCertificateAuthority((dir.path() / "authority.pem").string());
+    std::string body;
+    EXPECT_EQ(fetch(tls.url("/to-https"), &body), "complete");
+    EXPECT_EQ(body, "secret");
+    body.clear();
+    EXPECT_EQ(fetch(tls.url("/to-http"), &body), "securityError");
+    EXPECT_EQ(body, "");
+    EXPECT_EQ(plain.requests, 0) << "the plain address is never asked";
+    flash::net::HttpEngine::setExtraCertificateAuthority("");
 }

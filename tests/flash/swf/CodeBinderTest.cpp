@@ -116,3 +116,29 @@ TEST(CodeBinder, AMissingBaseDefinesNothing) {
     const auto cycle = movieWithCode(u"nowhere", {{u"a.X", u"a.Y"}, {u"a.Y", u"a.X"}});
     EXPECT_THROW(CodeBinder::bind(*cycle, *domain, nullptr), flash::ReferenceError);
 }
+
+// A compiler may name a base through a namespace set whose first namespace is the file's private
+// one: the base is the first name of the set that is defined, wherever it stands in the set.
+TEST(CodeBinder, ABaseNamedThroughANamespaceSetIsLookedUpInEachNamespace) {
+    AbcFile abc = AbcFile::forClasses({{u"game.Panel", u"Object"}, {u"game.Deep", u"game.Panel"}}, {});
+    auto& pool = abc.pool;
+    const uint32_t privateNs = static_cast<uint32_t>(pool.namespaces.size());
+    pool.namespaces.push_back({ConstantPool::kPrivateNamespace, pool.addString(u"Panel.as$12")});
+    const uint32_t gameNs = pool.addPackageNamespace(u"game");
+    const uint32_t publicNs = pool.addPackageNamespace(u"");
+    pool.nsSets.push_back({privateNs, gameNs, publicNs});
+    const uint32_t viaSet = static_cast<uint32_t>(pool.multinames.size());
+    pool.multinames.push_back({ConstantPool::kMultiname, 0, pool.addString(u"Panel"), static_cast<uint32_t>(pool.nsSets.size() - 1), {}});
+    abc.instances[1].superName = viaSet;
+    const auto back = AbcFile::read(abc.write());
+    EXPECT_EQ(back.baseNames(1), (std::vector<std::u16string>{u"Panel.as$12.Panel", u"game.Panel", u"Panel"}));
+
+    Movie m;
+    m.tags.emplace_back(FileAttributes{FileAttributes::kActionScript3});
+    m.tags.emplace_back(DoAbc{true, 1, u"nowhere", abc.write()});
+    const MovieDefinition movie(std::move(m));
+    auto domain = std::make_shared<ApplicationDomain>();
+    const auto result = CodeBinder::bind(movie, *domain, nullptr);
+    EXPECT_EQ(result.defined.size(), 2u);
+    EXPECT_EQ(domain->baseNameOf(u"game.Deep"), u"game.Panel");
+}

@@ -53,9 +53,9 @@ TEST(MovieReader, HostileHeadersAreRefused) {
     const auto zlib = MovieWriter::write(smallMovie(Form::Zlib));
     const auto lzma = MovieWriter::write(smallMovie(Form::Lzma));
     auto damagedZlib = zlib;
-    damagedZlib[12] ^= 0xFF;
+    damagedZlib[8] ^= 0xFF;  // the stream's own header: nothing unpacks
     auto damagedLzma = lzma;
-    for (size_t i = 20; i < damagedLzma.size(); ++i) damagedLzma[i] = 0xFF;
+    for (size_t i = 17; i < damagedLzma.size(); ++i) damagedLzma[i] = 0xFF;
     // A zlib stream that unpacks to far more than its header claims (a compression bomb).
     const std::vector<uint8_t> zeros(1 << 20, 0);
     auto bomb = std::vector<uint8_t>{'C', 'W', 'S', 10, 0, 0, 0, 0};
@@ -74,7 +74,7 @@ TEST(MovieReader, HostileHeadersAreRefused) {
         {"header cut short", {'F', 'W', 'S', 10, 30}, u"cut short"},
         {"length below the header", withLength(plain, 7), u"smaller than the header"},
         {"length beyond any movie", withLength(plain, 0xFFFFFFF0u), u"more than a movie may hold"},
-        {"damaged zlib body", damagedZlib, u"cannot be unpacked"},
+        {"damaged zlib header", damagedZlib, u"cannot be unpacked"},
         {"zlib body larger than claimed", bomb, u"cannot be unpacked"},
         {"damaged lzma body", damagedLzma, u"cannot be unpacked"},
         {"lzma header cut short", std::vector<uint8_t>(lzma.begin(), lzma.begin() + 15), u"cut short"},
@@ -95,24 +95,67 @@ TEST(MovieReader, BrokenTagsNameTheTagAndItsOffset) {
         return w.size();
     };
     const size_t tagAt = 8 + rectSize(smallMovie(Form::Uncompressed).header.frameSize) + 4;
-    auto overlong = good;
-    overlong[tagAt] |= 0x3F;  // a long header whose 32-bit length then reads far beyond the end
-    const auto longMessage = errorOf(overlong);
-    const auto where = u"DefineShape3 at offset " + flash::ascii(std::to_string(tagAt)) + u": its length";
-    EXPECT_NE(longMessage.find(where), std::u16string::npos) << flash::toUtf8(longMessage);
-
     auto badFill = good;
     badFill[tagAt + 2 + 2 + rectSize({}) + 1] = 0x77;  // tag header, id, bounds, fill count, then the type
     const auto fillMessage = errorOf(badFill);
-    EXPECT_NE(fillMessage.find(u"unknown fill style type 119"), std::u16string::npos) << flash::toUtf8(fillMessage);
+    EXPECT_NE(fillMessage.find(u"DefineShape3 at offset " + flash::ascii(std::to_string(tagAt)) + u": unknown fill style type 119"),
+              std::u16string::npos)
+        << flash::toUtf8(fillMessage);
 
-    // Cut anywhere inside the tags, a movie is an error or a shorter movie, never a crash.
+    // Cut anywhere inside the tags, a movie reads as the tags before the cut.
+    const Movie whole = MovieReader::read(good);
     for (size_t n = tagAt; n < good.size(); ++n) {
-        try {
-            MovieReader::read(std::span(good).first(n));
-        } catch (const FormatError&) {
-        }
+        const Movie part = MovieReader::read(std::span(good).first(n));
+        ASSERT_LE(part.tags.size(), whole.tags.size());
+        EXPECT_TRUE(std::equal(part.tags.begin(), part.tags.end(), whole.tags.begin())) << n;
     }
+}
+
+// What a player shows of a damaged movie: the tags before the damage; the list stops there (a
+// sprite's own list when the damage is inside it).
+TEST(MovieReader, DamagedMoviesAreReadUpToTheDamage) {
+    Movie m = smallMovie(Form::Uncompressed);
+    m.tags.push_back(UnknownTag{88, std::vector<uint8_t>(50, 8)});
+    const auto whole = MovieWriter::write(m);
+    const size_t lastAt = whole.size() - 2 - (2 + 50);  // the unknown tag, before the End tag
+
+    // The last tag's length runs past the end of the movie.
+    auto overlong = whole;
+    overlong.resize(whole.size() - 2 - 10);
+    const Movie longer = MovieReader::read(withLength(overlong, static_cast<uint32_t>(overlong.size())));
+    EXPECT_EQ(longer.tags, smallMovie(Form::Uncompressed).tags);
+    EXPECT_NE(longer.damage.find(u"tag 88 at offset " + flash::ascii(std::to_string(lastAt)) + u": its length 50 runs past the end"),
+              std::u16string::npos)
+        << flash::toUtf8(longer.damage);
+
+    // A sprite whose last PlaceObject3 ends before its depth: the sprite keeps its first frame, and
+    // the movie's tags after the sprite stand.
+    const std::vector<uint8_t> spriteBody = {5, 0, 1, 0,            // id 5, one frame
+                                             0x40, 0x00,            // ShowFrame
+                                             0x83, 0x11, 0x06, 0x00, 0x01};  // PlaceObject3, 3 bytes: flags, flags, half a depth
+    Movie withSprite = smallMovie(Form::Zlib);
+    withSprite.tags.insert(withSprite.tags.begin(), UnknownTag{39, spriteBody});
+    const Movie sprite = MovieReader::read(MovieWriter::write(withSprite));
+    ASSERT_EQ(sprite.tags.size(), 3u);
+    const auto& read = std::get<DefineSprite>(sprite.tags[0]);
+    EXPECT_EQ(read.id, 5);
+    EXPECT_EQ(read.tags, std::vector<Tag>{ShowFrame{}});
+    EXPECT_EQ(sprite.tags[1], smallMovie(Form::Zlib).tags[0]);
+    EXPECT_NE(sprite.damage.find(u"PlaceObject3 at offset 2: needs 2 bytes"), std::u16string::npos) << flash::toUtf8(sprite.damage);
+
+    // A compressed movie whose stream breaks off in its last tag.
+    for (const Form form : {Form::Zlib, Form::Lzma}) {
+        Movie big = smallMovie(form);
+        std::vector<uint8_t> noise(20000);
+        for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+        big.tags.push_back(UnknownTag{89, noise});
+        auto bytes = MovieWriter::write(big);
+        bytes.resize(bytes.size() / 2);
+        const Movie cut = MovieReader::read(bytes);
+        EXPECT_EQ(cut.tags, smallMovie(form).tags);
+        EXPECT_NE(cut.damage.find(u"the compressed body breaks off after "), std::u16string::npos) << flash::toUtf8(cut.damage);
+    }
+    EXPECT_TRUE(MovieReader::read(whole).damage.empty());
 }
 
 TEST(MovieReader, UnknownTagsAreKeptAndABodyWithoutEndIsAccepted) {

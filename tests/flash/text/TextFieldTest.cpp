@@ -200,6 +200,50 @@ TEST(TextField, TypingRespectsRestrictMaxCharsAndCancelledInput) {
     EXPECT_EQ(display->text(), u"fixed");  // a dynamic field takes no typing
 }
 
+TEST(TextField, APasteObeysRestrictAndMaxCharsWithOneInputAndOneChange) {
+    Player player;
+    auto stage = display::Stage::current();
+    auto tf = field(u"abcd");
+    tf->setType(u"input");
+    tf->setRestrict(Value(u"^ "));
+    stage->addChild(tf);
+    stage->setFocus(tf);
+    std::vector<std::u16string> inputs;
+    int changes = 0;
+    tf->addEventListener(events::TextEvent::TEXT_INPUT,
+                         [&](events::Event& e) { inputs.push_back(static_cast<events::TextEvent&>(e).text()); });
+    tf->addEventListener(events::Event::CHANGE, [&](events::Event&) { ++changes; });
+    ui::InputDriver input;
+
+    tf->setSelection(1, 3);
+    input.paste(u"x y\r\nz");
+    EXPECT_EQ(tf->text(), u"axyzd");  // the selection replaced; no blank, no line break in one line
+    EXPECT_EQ(tf->caretIndex(), 4);
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0], u"xyz");
+
+    tf->setMaxChars(7);
+    tf->setSelection(5, 5);
+    input.paste(u"123");
+    EXPECT_EQ(tf->text(), u"axyzd12");
+    input.paste(u"   ");  // nothing allowed: no event at all
+    input.paste(u"9");    // no room
+    EXPECT_EQ(changes, 2);
+
+    tf->setMaxChars(0);
+    tf->setMultiline(true);
+    tf->setText(u"");
+    input.paste(u"a\nb\r\nc");
+    EXPECT_EQ(tf->text(), u"a\rb\rc");
+
+    auto display = field(u"fixed");
+    stage->addChild(display);
+    stage->setFocus(display);
+    input.paste(u"q");
+    EXPECT_EQ(display->text(), u"fixed");
+}
+
 TEST(TextFormat, ConstructedByNameWithTheRuntimesArgumentOrder) {
     auto cls = NativeLibrary::named(NativeLibrary::RUNTIME).find(u"flash.text.TextFormat");
     ASSERT_TRUE(cls);

@@ -7,6 +7,7 @@ namespace cz = flash::utils;
 using cz::Bytes;
 
 namespace {
+constexpr size_t kCap = size_t(1) << 24;
 Bytes sample(size_t n) {
     Bytes b(n);
     for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>((i * 31) ^ (i >> 7));
@@ -32,8 +33,8 @@ TEST(Compression, TruncatedStreamsCanKeepWhatWasDecoded) {
     const Bytes data = sample(200000);
     const Bytes zlib = cz::deflate(data, cz::Wrapper::Zlib);
     const Bytes cut(zlib.begin(), zlib.begin() + zlib.size() / 2);
-    EXPECT_THROW(cz::inflate(cut, cz::Wrapper::Zlib), flash::IOError);
-    const Bytes part = cz::inflate(cut, cz::Wrapper::Zlib, cz::kDefaultOutputCap, cz::Truncation::Accept);
+    EXPECT_THROW(cz::inflate(cut, cz::Wrapper::Zlib, kCap), flash::IOError);
+    const Bytes part = cz::inflate(cut, cz::Wrapper::Zlib, kCap, cz::Truncation::Accept);
     ASSERT_GT(part.size(), 0u);
     ASSERT_LT(part.size(), data.size());
     EXPECT_TRUE(std::equal(part.begin(), part.end(), data.begin()));
@@ -42,13 +43,13 @@ TEST(Compression, TruncatedStreamsCanKeepWhatWasDecoded) {
     Bytes tailed = zlib;
     tailed.insert(tailed.end(), {1, 2, 3});
     size_t consumed = 0;
-    EXPECT_EQ(cz::inflate(tailed, cz::Wrapper::Zlib, cz::kDefaultOutputCap, cz::Truncation::Reject, &consumed), data);
+    EXPECT_EQ(cz::inflate(tailed, cz::Wrapper::Zlib, kCap, cz::Truncation::Reject, &consumed), data);
     EXPECT_EQ(consumed, zlib.size());
 
     const Bytes lzma = cz::lzmaEncodeAlone(data);
     const Bytes lcut(lzma.begin(), lzma.begin() + lzma.size() / 2);
-    EXPECT_THROW(cz::lzmaDecodeAlone(lcut), flash::IOError);
-    const Bytes lpart = cz::lzmaDecodeAlone(lcut, cz::kDefaultOutputCap, cz::Truncation::Accept);
+    EXPECT_THROW(cz::lzmaDecodeAlone(lcut, kCap), flash::IOError);
+    const Bytes lpart = cz::lzmaDecodeAlone(lcut, kCap, cz::Truncation::Accept);
     ASSERT_GT(lpart.size(), 0u);
     EXPECT_TRUE(std::equal(lpart.begin(), lpart.end(), data.begin()));
 }
@@ -58,7 +59,7 @@ TEST(Compression, LzmaFromSeparatePropertiesAndStream) {
     const Bytes data = sample(5000);
     const Bytes alone = cz::lzmaEncodeAlone(data);
     const std::span<const uint8_t> props(alone.data(), 5), raw(alone.data() + 13, alone.size() - 13);
-    EXPECT_EQ(cz::lzmaDecode(props, raw, data.size()), data);
-    EXPECT_THROW(cz::lzmaDecode(props.subspan(0, 4), raw, data.size()), flash::IOError);
+    EXPECT_EQ(cz::lzmaDecode(props, raw, data.size(), kCap), data);
+    EXPECT_THROW(cz::lzmaDecode(props.subspan(0, 4), raw, data.size(), kCap), flash::IOError);
     EXPECT_THROW(cz::lzmaDecode(props, raw, data.size(), data.size() - 1), flash::IOError);
 }

@@ -119,9 +119,10 @@ TEST_F(ClientModuleTest, StartUpWalksItsStepsOnceAndAnnouncesTheUiCoreBeforeTheC
     const auto loader = staticOf(domain, kStartupLoader, u"instance").as<flash::events::EventDispatcher>();
     ASSERT_TRUE(loader);
     std::vector<std::pair<std::u16string, int32_t>> events;
+    // The listener must not hold the loader it listens to: the two would keep each other alive.
     for (const char16_t* type : {u"coreUILoadComplete", u"coreSetupLoadComplete"})
-        loader->addEventListener(type, [&events, loader](flash::events::Event& e) {
-            events.emplace_back(e.type(), loader->getProperty(u"step").toInt32());
+        loader->addEventListener(type, [&events, raw = loader.get()](flash::events::Event& e) {
+            events.emplace_back(e.type(), raw->getProperty(u"step").toInt32());
         });
 
     const Value args[] = {Value(flash::newObject()), Value(flash::null), Value(true)};

@@ -14,6 +14,7 @@
 #include "edition/RunningPreloader.h"
 #include "flash/core/Utf8.h"
 #include "flash/utils/Compression.h"
+#include "flash/utils/MemoryLimits.h"
 #include "flash/utils/Dictionary.h"
 #include "gameserver/GameServer.h"
 #include "manager/AgentFilterManager.h"
@@ -46,7 +47,8 @@ protected:
     std::u16string compressedText(const std::string& path) {
         const std::string body = fetched(path);
         const auto bytes = flash::utils::inflate(
-            std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size()), flash::utils::Wrapper::Zlib);
+            std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size()), flash::utils::Wrapper::Zlib,
+            flash::utils::MemoryLimits::UNCOMPRESSED_BYTES);
         return flash::fromUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
 

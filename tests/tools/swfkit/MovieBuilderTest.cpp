@@ -40,6 +40,11 @@ std::vector<const T*> all(const std::vector<Tag>& tags) {
     return out;
 }
 
+// The premultiplied pixels of a bitmap tag, row by row.
+std::vector<uint8_t> pixelsOf(const DefineBitsLossless& bitmap) {
+    return flash::utils::inflate(bitmap.data, flash::utils::Wrapper::Zlib, size_t(1) << 20);
+}
+
 }  // namespace
 
 TEST(Swfkit, TheBuildWritesTheDescribedMovieInEveryForm) {
@@ -98,7 +103,7 @@ TEST(Swfkit, ArtIsWrittenAsDescribed) {
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_EQ(bitmaps[0]->width, 2);
     EXPECT_EQ(bitmaps[0]->format, 5);
-    const auto pixels = flash::utils::inflate(bitmaps[0]->data, flash::utils::Wrapper::Zlib);
+    const auto pixels = pixelsOf(*bitmaps[0]);
     const std::vector<uint8_t> expected = {255, 255, 0, 0, 128, 0, 128, 0, 0, 0, 0, 0, 255, 0, 0, 255};
     EXPECT_EQ(pixels, expected);
 
@@ -175,7 +180,7 @@ TEST(Swfkit, ABitmapPaintedFromRectanglesAndClassesFromAListFile) {
     EXPECT_EQ(bitmaps[0]->width, 4);
     EXPECT_EQ(bitmaps[0]->height, 2);
     // Premultiplied ARGB: red, red, clear, clear / red, half blue over it, half blue cut at the edge, ...
-    const auto pixels = flash::utils::inflate(bitmaps[0]->data, flash::utils::Wrapper::Zlib);
+    const auto pixels = pixelsOf(*bitmaps[0]);
     const std::vector<uint8_t> expected = {255, 255, 0, 0, 255, 255, 0, 0,   0, 0, 0, 0,   0, 0, 0, 0,
                                            255, 255, 0, 0, 128, 0, 0, 128, 128, 0, 0, 128, 128, 0, 0, 128};
     EXPECT_EQ(pixels, expected);
@@ -232,12 +237,42 @@ TEST(Swfkit, PaintedDiscsBlendAndGradientRectanglesRunTopToBottom) {
     const Movie m = MovieBuilder(d, ".").build();
     const auto bitmaps = all<DefineBitsLossless>(m.tags);
     ASSERT_EQ(bitmaps.size(), 1u);
-    const auto pixels = flash::utils::inflate(bitmaps[0]->data, flash::utils::Wrapper::Zlib);
+    const auto pixels = pixelsOf(*bitmaps[0]);
     // Row 0 starts near black, row 3 near red; the half-white disc lies over both.
     EXPECT_EQ(pixels[0], 255);
     EXPECT_NEAR(pixels[1], 128 + 16, 2);
     EXPECT_NEAR(pixels[3 * 16 + 1], 128 + 112, 2);
     EXPECT_NEAR(pixels[3 * 16 + 2], 128, 2);
+}
+
+TEST(Swfkit, PaintedTextsLieOverTheShapesInTheirBoxWithTheirShadow) {
+    const auto painted = [](const json& texts) {
+        const json d = {{"symbols",
+                         {{{"name", "p"},
+                           {"bitmap", {{"size", {120, 30}}, {"rects", {{{"rect", {0, 0, 120, 30}}, {"fill", "#000080"}}}},
+                                       {"texts", texts}}}}}}};
+        const Movie m = MovieBuilder(d, ".").build();
+        return flash::utils::inflate(all<DefineBitsLossless>(m.tags).at(0)->data, flash::utils::Wrapper::Zlib);
+    };
+    const auto plain = painted(json::array());
+    const auto lit = painted({{{"text", "Olá"}, {"box", {60, 0, 60, 30}}, {"size", 20}, {"color", "#ffffff"},
+                               {"bold", true}, {"align", "center"}, {"shadow", "#ff0000"}}});
+    ASSERT_EQ(lit.size(), plain.size());
+    // Every changed pixel lies in the text's box (its shadow one pixel further); some are near white,
+    // some take the shadow's red.
+    size_t white = 0, red = 0, outside = 0;
+    for (size_t i = 0; i < lit.size(); i += 4) {
+        if (std::equal(lit.begin() + i, lit.begin() + i + 4, plain.begin() + i)) continue;
+        if ((i / 4) % 120 < 60) ++outside;
+        if (lit[i + 1] > 200 && lit[i + 2] > 200 && lit[i + 3] > 200) ++white;
+        if (lit[i + 1] > 150 && lit[i + 2] < 80 && lit[i + 3] < 120) ++red;
+        EXPECT_EQ(lit[i], 255);  // the ground stays opaque
+    }
+    EXPECT_EQ(outside, 0u);
+    EXPECT_GT(white, 20u);
+    EXPECT_GT(red, 5u);
+    EXPECT_THROW(painted({{{"text", "x"}, {"box", {0, 0, 10, 10}}, {"align", "justify"}}}), std::runtime_error);
+    EXPECT_THROW(painted({{{"text", "x"}}}), std::runtime_error);
 }
 
 TEST(Swfkit, MistakesInADescriptionAreNamed) {

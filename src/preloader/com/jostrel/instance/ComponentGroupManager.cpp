@@ -47,6 +47,7 @@ std::shared_ptr<ComponentGroupManager::Table> ComponentGroupManager::findGroup(s
 }
 
 void ComponentGroupManager::addGroups(const std::u16string& key, const ComponentPtr& window) {
+    if (!window) throw flash::errors::nullReference();
     auto keep = sharedAs<ComponentGroupManager>();
     addGroupsImp(window->groups(), key, window);
     addInstance(key, window);

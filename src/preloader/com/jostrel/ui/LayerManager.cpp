@@ -57,6 +57,7 @@ std::shared_ptr<LayerManager> LayerManager::Instance() {
 }
 
 void LayerManager::setup(const std::shared_ptr<flash::display::Stage>& stage) {
+    if (!stage) throw flash::errors::nullReference();
     // Each layer registers its re-centring as it is made: they re-centre in this order.
     _stageTopLayer = flash::create<SpriteLayer>(false);
     _stageDynamicLayer = flash::create<SpriteLayer>(false);
@@ -107,6 +108,7 @@ void LayerManager::cleanSprite(const std::shared_ptr<SpriteLayer>& target) {
 void LayerManager::cleanLayerByType(int32_t type) {
     if (type == GAME_UI_LAYER) {
         auto ui = std::static_pointer_cast<core::UISpriteLayer>(_gameUILayer);
+        if (!ui) throw flash::errors::nullReference();  // before setup
         for (int32_t c = core::UISpriteLayer::UP_CONTAINER; c <= core::UISpriteLayer::LEFT_CONTAINER; ++c)
             cleanSprite(ui->getContainerByType(c));
         return;
@@ -206,6 +208,7 @@ void LayerManager::onSourceAddedToStage(Event& event) {
     _sourceList.push_back(source);
     source->removeEventListener(Event::ADDED_TO_STAGE, this, &LayerManager::onSourceAddedToStage);
     auto stage = StageReferance::stage();
+    if (!stage) throw flash::errors::nullReference();
     stage->removeEventListener(Event::RESIZE, this, &LayerManager::onPendingResize);
     if (stage->stageWidth() == 0 && stage->stageHeight() == 0) {
         stage->addEventListener(Event::RESIZE, this, &LayerManager::onPendingResize);
@@ -219,6 +222,7 @@ void LayerManager::onSourceAddedToStage(Event& event) {
 
 void LayerManager::onPendingResize(Event&) {
     auto stage = StageReferance::stage();
+    if (!stage) throw flash::errors::nullReference();
     if (!(stage->stageWidth() > 0 && stage->stageHeight() > 0)) return;
     stage->removeEventListener(Event::RESIZE, this, &LayerManager::onPendingResize);
     const auto waiting = std::move(_sourceList);

@@ -5,10 +5,12 @@
 
 #include "flash/core/Array.h"
 #include "flash/core/CaseMapping.h"
+#include "flash/core/Error.h"
 #include "flash/core/RegExp.h"
 #include "flash/core/Registration.h"
 #include "flash/core/Utf8.h"
 #include "flash/crypto/Base64.h"
+#include "flash/utils/MemoryLimits.h"
 
 namespace com::jostrel::utils {
 namespace {
@@ -75,7 +77,14 @@ bool equalIgnoringCase(Text a, Text b) {
     return true;
 }
 
+// A count of -1 reaches these as 4294967295: past the limit the runtime's out-of-memory error,
+// where the allocation would otherwise have the process killed.
+void checkLength(size_t pieceUnits, size_t count) {
+    if (count != 0 && pieceUnits > flash::utils::MemoryLimits::TEXT_UNITS / count) throw flash::errors::outOfMemory();
+}
+
 std::u16string copies(char16_t c, size_t n) {
+    checkLength(1, n);
     return std::u16string(n, c);
 }
 
@@ -276,6 +285,7 @@ std::u16string StringUtils::relativePath(Text p_base, Text p_path, Text p_delim)
 }
 
 std::u16string StringUtils::repeat(Text p_string, uint32_t p_count) {
+    checkLength(p_string.size(), p_count);
     std::u16string out;
     out.reserve(p_string.size() * p_count);
     for (uint32_t i = 0; i < p_count; ++i) out.append(p_string);

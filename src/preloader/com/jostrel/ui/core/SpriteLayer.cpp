@@ -46,7 +46,10 @@ SpriteLayer::~SpriteLayer() = default;
 
 void SpriteLayer::initialize() {
     setMouseEnabled(mouseEnable_);
-    StageReferance::stage()->addEventListener(Event::RESIZE, this, &SpriteLayer::onResizeEvent);
+    // Built before the stage reference is set up: the runtime's null-reference error, not a crash.
+    const auto stage = StageReferance::stage();
+    if (!stage) throw flash::errors::nullReference();
+    stage->addEventListener(Event::RESIZE, this, &SpriteLayer::onResizeEvent);
     __onResize();
 }
 
