@@ -31,9 +31,9 @@ struct Platform {
     std::string logintype;
     uint64_t preloaderSize = kBasePreloaderSize;  // byte size of the server's own "Loading.swf"
     std::string language = "pt";  // the language folder its config.xml names
+    RegisterFields registerFields = RegisterFields::LineageA;
     // Set with the preloader size of an edition of lineage B: every platform serves the base edition's lineage.
     Lineage lineage = Lineage::A;
-    RegisterFields registerFields = RegisterFields::LineageA;
 };
 
 // The test account that every login site accepts.
