@@ -80,7 +80,7 @@ TEST_F(GameStartRoad, EachEditionLogsInAndBootsTheClientToItsReadyCoreBehindTheB
 
 TEST_F(GameStartRoad, ASecondStartOfTheAppFindsTheFirstStartsDownloadsInTheCaches) {
     const auto& br = platforms[0];
-    std::vector<size_t> all, resources;
+    std::vector<size_t> all, probe, resources;
     std::vector<std::string> fetched;  // of the resource root, by the last start
     for (int start = 0; start < 3; ++start) {
         server->clearRequests();
@@ -92,13 +92,17 @@ TEST_F(GameStartRoad, ASecondStartOfTheAppFindsTheFirstStartsDownloadsInTheCache
         ASSERT_TRUE(runToTheReadyCore()) << start;
         player.advance(2000);  // the local store writes one file per frame
         all.push_back(server->requests().bytesSent());
+        // The host's version probe reads the server's whole preloader at every start, by design.
+        probe.push_back(0);
+        for (const auto& r : server->requests().of("/" + br.id + "/s1/Loading.swf")) probe.back() += r.bytesSent;
         resources.push_back(resourceBytes(br));
         fetched.clear();
         for (const auto& r : server->requests().all())
             if (r.path.starts_with(gameserver::VersionTables::resourceRoot(br))) fetched.push_back(r.path);
     }
-    std::printf("bytes downloaded per start (all, resource files): %zu %zu, %zu %zu, %zu %zu\n", all[0], resources[0],
-                all[1], resources[1], all[2], resources[2]);
+    for (int start = 0; start < 3; ++start)
+        std::printf("start %d: %zu bytes downloaded, %zu of them the host's version probe, %zu resource files\n", start + 1,
+                    all[start], probe[start], resources[start]);
     RecordProperty("first_start_bytes", std::to_string(all[0]));
     RecordProperty("second_start_bytes", std::to_string(all[1]));
     // Only the background, which every start asks for with its own rnd, comes again: the screen's
