@@ -81,21 +81,21 @@ size_t MoviePatcher::patchBody(std::span<uint8_t> body) {
     size_t count = 0;
     const size_t size = body.size();
     uint8_t* const data = body.data();
-    size_t at = 0;
     const auto matchAt = [&](size_t i) {
         if (std::memcmp(data + i, PATTERN, n) != 0) return false;
         data[i + n - 1] = PATCHED_LAST;
         ++count;
         return true;
     };
-    while (size >= n + lanes - 1 && at <= size - (n + lanes - 1)) {
+    size_t at = 0;
+    for (; size >= n + lanes - 1 && at <= size - (n + lanes - 1); at += lanes) {
         const Lanes hits = (lanesAt(data + at) == first) & (lanesAt(data + at + n - 1) == last);
         uint64_t halves[2];
         std::memcpy(halves, &hits, sizeof halves);
-        if ((halves[0] | halves[1]) != 0)
-            for (size_t i = at; i < at + lanes; ++i)
-                if (data[i] == PATTERN[0] && data[i + n - 1] == PATTERN[n - 1]) matchAt(i);
-        at += lanes;
+        // Each lane is all ones or all zeros: one bit per start, eight starts a half.
+        for (size_t h = 0; h < 2; ++h)
+            for (uint64_t bits = halves[h] & 0x0101010101010101u; bits != 0; bits &= bits - 1)
+                matchAt(at + 8 * h + static_cast<size_t>(__builtin_ctzll(bits)) / 8);
     }
     for (; size >= n && at <= size - n; ++at)
         if (matchAt(at)) at += n - 1;
