@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <random>
 
+#include "WordText.h"
 #include "flash/swf/MovieReader.h"
 #include "flash/utils/ByteArray.h"
 #include "flash/utils/Compression.h"
@@ -23,18 +23,7 @@ constexpr size_t kSize = 10 << 20;
 
 // Text that packs about 9:1, beyond an 8:1 guess, like the game's tables and movie code.
 const Bytes& plain() {
-    static const Bytes data = [] {
-        const char* words[] = {"sprite ", "frame ", "<Item name=\"", "\" md5=\"", "0f3a9c ", "bitmap ", "\n", "vandrel "};
-        std::mt19937 rng(1);
-        Bytes b;
-        b.reserve(kSize);
-        while (b.size() < kSize) {
-            const char* w = words[rng() % 8];
-            while (*w && b.size() < kSize) b.push_back(static_cast<uint8_t>(*w++));
-            if (rng() % 40 == 0 && b.size() < kSize) b.push_back(static_cast<uint8_t>('a' + rng() % 26));
-        }
-        return b;
-    }();
+    static const Bytes data = bench::wordText(kSize, 40, true);
     return data;
 }
 
