@@ -90,12 +90,17 @@ struct Setup {
     ~Setup() { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
     flash::Player player;
+    std::shared_ptr<host::SwfFixer> run = std::make_shared<host::SwfFixer>();
 };
 
 Setup& setup() {
     static Setup s;
     return s;
 }
+
+host::SwfFixer& fixer() { return *setup().run; }
+// A new run of the app: its memory forgotten, the store on disk kept.
+void newRun() { setup().run = std::make_shared<host::SwfFixer>(); }
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
@@ -135,7 +140,7 @@ Timed fixOnce(const Bytes& movie, bool expectPatched) {
     const int64_t before = liveBytes;
     peakBytes = before;
     const auto start = Clock::now();
-    auto out = host::SwfFixer::fix(input);
+    auto out = fixer().fix(input);
     const auto end = Clock::now();
     const double peak = double(peakBytes - before) / double(kBody);
     if ((out != input) != expectPatched) std::abort();
@@ -171,8 +176,8 @@ void BM_PatchColdVsBareInflate(benchmark::State& state) {
     sideBySide(
         state,
         [] {
-            host::SwfFixer::clearCache();
-            host::SwfFixer::resetRun();
+            fixer().clearCache();
+            newRun();
             return fixOnce(namedMovie(), true);
         },
         [] { return bareInflate(namedMovie()); });
@@ -184,8 +189,8 @@ void BM_CleanColdVsBareInflate(benchmark::State& state) {
     sideBySide(
         state,
         [] {
-            host::SwfFixer::clearCache();
-            host::SwfFixer::resetRun();
+            fixer().clearCache();
+            newRun();
             return fixOnce(cleanMovie(), false);
         },
         [] { return bareInflate(cleanMovie()); });
@@ -194,7 +199,7 @@ void BM_CleanColdVsBareInflate(benchmark::State& state) {
 // The patched movie again: from its signature and the stored copy, against a copy of the output.
 void BM_PatchSeenVsCopy(benchmark::State& state) {
     setup();
-    host::SwfFixer::clearCache();
+    fixer().clearCache();
     fixOnce(namedMovie(), true);
     static const Bytes output(kBody + 8, 1);
     sideBySide(state, [] { return fixOnce(namedMovie(), true); }, [] { return copyOf(output); });
@@ -203,18 +208,18 @@ void BM_PatchSeenVsCopy(benchmark::State& state) {
 // The clean movie again, in the same run and in a new one: against a copy of its bytes.
 void BM_CleanSeenVsCopy(benchmark::State& state) {
     setup();
-    host::SwfFixer::clearCache();
+    fixer().clearCache();
     fixOnce(cleanMovie(), false);
     sideBySide(state, [] { return fixOnce(cleanMovie(), false); }, [] { return copyOf(cleanMovie()); });
 }
 void BM_CleanSeenNewRunVsCopy(benchmark::State& state) {
     setup();
-    host::SwfFixer::clearCache();
+    fixer().clearCache();
     fixOnce(cleanMovie(), false);
     sideBySide(
         state,
         [] {
-            host::SwfFixer::resetRun();
+            newRun();
             return fixOnce(cleanMovie(), false);
         },
         [] { return copyOf(cleanMovie()); });

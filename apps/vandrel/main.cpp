@@ -33,7 +33,6 @@
 #include "gameserver/GameServer.h"
 #include "host/DisplayControl.h"
 #include "host/Main.h"
-#include "host/SwfFixer.h"
 #include "standin/app/AppShell.h"
 #include "standin/desktop/DesktopWindow.h"
 #include "standin/client/ClientRecord.h"
@@ -158,11 +157,9 @@ int main(int argc, char** argv) {
     window.connect(env);
     for (const auto& [ms, file] : shots) window.screenshotAt(ms, file);
     standin::AppShell shell(player);
-    // A new process forgets the host's run state; the stores on disk survive.
-    shell.beforeStart = [] {
-        host::SwfFixer::resetRun();
-        flash::net::SharedObject::forgetAll();
-    };
+    // A new process forgets what it held in memory (the cache's run goes with its document);
+    // the stores on disk survive.
+    shell.beforeStart = [] { flash::net::SharedObject::forgetAll(); };
     env.restartHost = [&shell] { shell.restartSoon(); };
     if (!shell.start()) {
         std::fprintf(stderr, "vandrel: cannot read %s\n", (install / "host.swf").c_str());

@@ -17,10 +17,15 @@ using flash::utils::ByteArray;
 
 namespace {
 
-// Writes waiting for their sync and move, with the player whose loop moves them on: a write
-// whose player has gone never closes, its work went with it.
-std::map<uint64_t, std::weak_ptr<void>>& inFlight() {
-    static std::map<uint64_t, std::weak_ptr<void>> writes;
+// Writes waiting for their sync and move, with the player whose loop moves them on and the run
+// that asked for them: a write whose player or run has gone never closes.
+struct Pending {
+    std::weak_ptr<void> player;
+    std::weak_ptr<const void> owner;
+    bool gone() const { return player.expired() || owner.expired(); }
+};
+std::map<uint64_t, Pending>& inFlight() {
+    static std::map<uint64_t, Pending> writes;
     return writes;
 }
 uint64_t nextWrite = 1;
@@ -51,7 +56,7 @@ bool CacheFiles::writeNow(const FilePtr& file, std::span<const uint8_t> bytes) {
     }
 }
 
-void CacheFiles::writeLater(const FilePtr& target, flash::utils::Bytes bytes) {
+void CacheFiles::writeLater(const FilePtr& target, flash::utils::Bytes bytes, std::weak_ptr<const void> owner) {
     const uint64_t id = nextWrite++;
     try {
         auto parent = target->parent();
@@ -59,8 +64,12 @@ void CacheFiles::writeLater(const FilePtr& target, flash::utils::Bytes bytes) {
         target->checkWritable();
         const FilePtr temp = parent->resolvePath(target->name() + u"." + flash::intToString(id) + u".tmp");
         auto& player = flash::Player::current();
-        inFlight().emplace(id, player.lifeToken());
-        player.post([id, temp, target, parent, bytes = std::move(bytes)] {
+        inFlight().emplace(id, Pending{player.lifeToken(), owner});
+        player.post([id, temp, target, parent, owner, bytes = std::move(bytes)] {
+            if (owner.expired()) {
+                inFlight().erase(id);
+                return;
+            }
             try {
                 parent->createDirectory();
                 DiskWrite::writeUnsynced(temp->path(), bytes);
@@ -80,7 +89,7 @@ void CacheFiles::writeLater(const FilePtr& target, flash::utils::Bytes bytes) {
 }
 
 size_t CacheFiles::writesInFlight() {
-    std::erase_if(inFlight(), [](const auto& entry) { return entry.second.expired(); });
+    std::erase_if(inFlight(), [](const auto& entry) { return entry.second.gone(); });
     return inFlight().size();
 }
 

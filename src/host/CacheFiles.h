@@ -26,10 +26,11 @@ public:
     // temporary name of its own beside the target, syncs it and moves it onto the target, so that
     // the caller never waits for the disk, two writes to one target never mix and a reader, even
     // after a kill or a power cut, finds the earlier file or none. A write that fails leaves the
-    // target as it was.
-    static void writeLater(const FilePtr& target, flash::utils::Bytes bytes);
+    // target as it was. A write whose `owner` (the run that asked for it) has gone by then is
+    // dropped: the storage it would land in may already be the next run's.
+    static void writeLater(const FilePtr& target, flash::utils::Bytes bytes, std::weak_ptr<const void> owner);
     // Asynchronous writes not yet closed (tests pump the loop until none are left); one whose
-    // player has gone (an earlier test's) is dropped, since it can never close.
+    // player or owner has gone (an earlier test's or run's) is dropped, since it never closes.
     static size_t writesInFlight();
 
     // Deletes a file; false when it could not.

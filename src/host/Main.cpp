@@ -112,11 +112,11 @@ void Main::init() {
     // 6. The Back key, weakly.
     app->addEventListener(flash::events::KeyboardEvent::KEY_DOWN, this, &Main::onBackKey, false, 0, true);
     // 7. The file cache and the loader hooks.
-    SwfFixer::logger = [weak = weakAs<Main>()](const std::u16string& line) {
+    cache_ = std::make_shared<SwfFixer>([weak = weakAs<Main>()](const std::u16string& line) {
         if (auto self = weak.lock()) self->log(line);
-    };
-    SwfFixer::install();
-    SwfFixer::pruneOld();
+    });
+    cache_->install();
+    cache_->pruneOld();
     // 8. Settings.
     readSettings();
     display_ = std::make_unique<DisplayControl>(stage, services(), uiLayer_);
@@ -248,7 +248,7 @@ HostServices Main::services() {
     s.log = [this](const std::u16string& message) { log(message); };
     s.saveSetting = [this](const std::u16string& key, const Value& value) { saveSetting(key, value); };
     s.playing = [this] { return playing_; };
-    s.gameDomain = [] { return SwfFixer::gameDomain; };
+    s.gameDomain = [this] { return cache_->gameDomain(); };
     s.extensionAvailable = [this] { return webLogin_ && webLogin_->available(); };
     s.showList = [this](const std::u16string& title, const std::vector<std::u16string>& items) {
         if (webLogin_) webLogin_->showMenu(title, items);
@@ -279,14 +279,14 @@ NativeMenu::Actions Main::menuActions() {
     a.platformTitle = [this] { return PLATFORMS[static_cast<size_t>(platformIdx_)].title; };
     a.showMenu = [this](const std::u16string& status) { showMenu(status); };
     a.openHome = [this] { openLogin(HOME()); };
-    a.cacheSize = [] {
+    a.cacheSize = [this] {
         try {
-            return SwfFixer::cacheSize();
+            return cache_->cacheSize();
         } catch (const std::exception&) {
             return 0.0;
         }
     };
-    a.clearCache = [] { SwfFixer::clearCache(); };
+    a.clearCache = [this] { cache_->clearCache(); };
     return a;
 }
 
@@ -297,14 +297,16 @@ const std::u16string& Main::menuMode() const {
 
 void Main::restartApp(bool autoLogin) { menu_->restartApp(autoLogin); }
 
-std::u16string Main::cacheSummary() {
+std::u16string Main::cacheSummary() const {
+    if (!cache_) return {};
     double size = 0;
     try {
-        size = SwfFixer::cacheSize();
+        size = cache_->cacheSize();
     } catch (const std::exception&) {
     }
-    return u"Cache: " + num(SwfFixer::cacheHits) + u" arquivos lidos do celular (" + mbText(SwfFixer::cacheHitBytes) +
-           u"), " + num(SwfFixer::cacheMiss) + u" baixados da internet | total no celular " +
+    const RunRecord& run = cache_->record();
+    return u"Cache: " + num(run.cacheHits) + u" arquivos lidos do celular (" + mbText(run.cacheHitBytes) +
+           u"), " + num(run.cacheMiss) + u" baixados da internet | total no celular " +
            mbText(static_cast<int64_t>(size));
 }
 
@@ -582,7 +584,7 @@ void Main::onProgress(flash::events::ProgressEvent& event) {
 }
 
 void Main::onGameInit(Event& event) {
-    if (auto info = event.currentTargetAs<flash::display::LoaderInfo>()) SwfFixer::gameDomain = info->applicationDomain();
+    if (auto info = event.currentTargetAs<flash::display::LoaderInfo>()) cache_->setGameDomain(info->applicationDomain());
     display_->applyResolution();
     display_->applyPerformance();
 }

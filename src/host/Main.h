@@ -18,6 +18,7 @@
 #include "host/MenuButton.h"
 #include "host/NativeMenu.h"
 #include "host/StartScreen.h"
+#include "host/SwfFixer.h"
 #include "host/TouchControls.h"
 #include "host/br/vandrel/air/WebLogin.h"
 
@@ -61,7 +62,7 @@ public:
     void restartApp(bool autoLogin);
     // The log view: the cache summary, an empty line and the log lines.
     void showLog();
-    static std::u16string cacheSummary();
+    std::u16string cacheSummary() const;
     void zoomStep(int32_t direction) { display_->zoomStep(direction); }
 
     // State that tests and the app read.
@@ -79,6 +80,8 @@ public:
     NativeMenu& menu() { return *menu_; }
     const std::shared_ptr<MenuButton>& menuButton() const { return menuButton_; }
     const std::shared_ptr<TouchControls>& controls() const { return controls_; }
+    // This run's file cache and loader hooks; none before the start-up.
+    const std::shared_ptr<SwfFixer>& cache() const { return cache_; }
     // Probe loaders not yet closed: none once the probe has decided.
     size_t probesOpen() const { return probes_.size(); }
     std::u16string HOME() const { return PLATFORMS[static_cast<size_t>(platformIdx_)].address; }
@@ -123,6 +126,7 @@ private:
     HostLog lines_;
     std::shared_ptr<flash::display::Loader> loader_;
     int32_t lastPct_ = -1;
+    std::shared_ptr<SwfFixer> cache_;
     std::unique_ptr<DisplayControl> display_;
     std::unique_ptr<NativeMenu> menu_;
     std::shared_ptr<MenuButton> menuButton_;

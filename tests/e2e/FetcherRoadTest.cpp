@@ -53,8 +53,7 @@ class FetcherRoad : public ::testing::Test {
 protected:
     FetcherRoad() {
         flash::filesystem::File::setStorageRoot(storage.path());
-        host::SwfFixer::resetRun();
-        host::SwfFixer::install();
+        fixer->install();
         recordHooks();
         server.start();
         dir = server.origin() + "/br/s1/";
@@ -62,8 +61,7 @@ protected:
     }
     ~FetcherRoad() override {
         server.stop();
-        host::SwfFixer::install();  // the hooks without the recorder
-        host::SwfFixer::resetRun();
+        fixer->install();  // the hooks without the recorder
         edition::RunningPreloader::start(edition::Editions::base());
     }
 
@@ -124,6 +122,7 @@ protected:
 
     testsupport::TempDir storage;
     flash::Player player;
+    std::shared_ptr<host::SwfFixer> fixer = std::make_shared<host::SwfFixer>();
     gameserver::GameServer server{gameserver::ServerConfig{}};
     std::string dir;
     std::shared_ptr<BaseLoaderII> fetcher;
@@ -258,7 +257,7 @@ TEST_F(FetcherRoad, AHostCopyThatFailsTheSizeCheckIsDroppedAndFetchedAgain) {
     const std::string md5 = server.resources().publish("/br/s1/res/m.swf", good);
     ComponentSetting::md5Dic()->set(Value(u"res/m.swf"), Value(flash::create<FileVo>(flash::fromUtf8(md5), 8000)));
     const std::u16string key = flash::fromUtf8(md5) + u"|" + address("res/m.swf");
-    host::SwfFixer::cachePut(key, bytesOf("stale and short"));
+    fixer->cachePut(key, bytesOf("stale and short"));
     settle();
     calls.clear();
     auto info = request(u"res/m.swf");

@@ -10,7 +10,6 @@
 #include "flash/filesystem/File.h"
 #include "flash/net/HttpEngine.h"
 #include "flash/net/SharedObject.h"
-#include "host/SwfFixer.h"
 #include "standin/login/LoginEnvironment.h"
 #include "standin/login/LoginExtension.h"
 #include "support/EditionMovies.h"
@@ -26,15 +25,12 @@ HostLaunchFixture::HostLaunchFixture() {
     flash::filesystem::File::setApplicationRoot(testsupport::editionsRoot());
     flash::filesystem::File::setStorageRoot(storage.path());
     flash::net::SharedObject::forgetAll();
-    host::SwfFixer::resetRun();
     standin::LoginEnvironment::reset();
     standin::LoginExtension::registerDesktop();
     standin::LoginEnvironment::instance().account = standin::TestAccount{"ana", "secret"};
-    // A new start of the app forgets the run; its stores on disk stay.
-    shell.beforeStart = [] {
-        host::SwfFixer::resetRun();
-        flash::net::SharedObject::forgetAll();
-    };
+    // A new start of the app forgets what it held in memory (the cache's run goes with its
+    // document); its stores on disk stay.
+    shell.beforeStart = [] { flash::net::SharedObject::forgetAll(); };
 
     gameserver::ServerConfig config;
     config.tls = true;
@@ -58,7 +54,6 @@ HostLaunchFixture::~HostLaunchFixture() {
     flash::net::HttpEngine::setExtraCertificateAuthority("");
     standin::LoginEnvironment::reset();
     standin::LoginExtension::unregisterDesktop();
-    host::SwfFixer::resetRun();
     edition::RunningPreloader::start(edition::Editions::base());
 }
 

@@ -15,7 +15,6 @@
 #include "flash/net/SharedObject.h"
 #include "gameserver/GameServer.h"
 #include "host/Main.h"
-#include "host/SwfFixer.h"
 #include "standin/app/AppShell.h"
 #include "standin/client/ClientRecord.h"
 #include "standin/desktop/DesktopWindow.h"
@@ -34,7 +33,6 @@ protected:
         flash::filesystem::File::setStorageRoot(storage.path());
         flash::net::SharedObject::forgetAll();
         flash::desktop::NativeApplication::nativeApplication()->reset();
-        host::SwfFixer::resetRun();
         standin::ClientRecord::reset();
         standin::LoginEnvironment::reset();
         standin::LoginExtension::registerDesktop();
@@ -43,10 +41,7 @@ protected:
         auto& env = standin::LoginEnvironment::instance();
         env.account = account;
         env.restartHost = [this] { shell.restartSoon(); };
-        shell.beforeStart = [] {
-            host::SwfFixer::resetRun();
-            flash::net::SharedObject::forgetAll();
-        };
+        shell.beforeStart = [] { flash::net::SharedObject::forgetAll(); };
         window.bind(player, flash::display::Stage::current());
         window.connect(env);
 
@@ -65,7 +60,6 @@ protected:
         flash::net::HttpEngine::setExtraCertificateAuthority("");
         standin::LoginEnvironment::reset();
         standin::LoginExtension::unregisterDesktop();
-        host::SwfFixer::resetRun();
         flash::desktop::NativeApplication::nativeApplication()->reset();
     }
 

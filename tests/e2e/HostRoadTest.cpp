@@ -68,7 +68,6 @@ protected:
         standin::ClientRecord::reset();
         flash::filesystem::File::setStorageRoot(storage.path());
         flash::net::SharedObject::forgetAll();
-        host::SwfFixer::resetRun();
         standin::EditionRecord::reset();
         standin::LoginEnvironment::reset();
         standin::LoginExtension::registerDesktop();
@@ -81,7 +80,6 @@ protected:
         flash::net::HttpEngine::setExtraCertificateAuthority("");
         standin::LoginEnvironment::reset();
         standin::LoginExtension::unregisterDesktop();
-        host::SwfFixer::resetRun();
         edition::RunningPreloader::start(edition::Editions::base());
     }
     // The host's own fixture: stand-in editions, and the code module and client they load from the
@@ -207,7 +205,7 @@ TEST_F(HostRoad, FromThePickerToARunningEditionWhoseModulesGoThroughTheHooks) {
     for (const auto& c : record.moduleCalls) calls[c.operation] = c.domain;
     ASSERT_TRUE(calls.count(u"loadByteZ")) << "the patched module reached the host's loadByteZ";
     ASSERT_TRUE(calls.count(u"loadBytes")) << "the module as it came used the runtime's own load";
-    EXPECT_EQ(calls[u"loadByteZ"]->parentDomain(), host::SwfFixer::gameDomain);
+    EXPECT_EQ(calls[u"loadByteZ"]->parentDomain(), main()->cache()->gameDomain());
     EXPECT_TRUE(loggedStart(u"SwfFixer: SWF corrigido (1 loadBytes, "));
     EXPECT_TRUE(record.problems.empty());
 }
@@ -265,10 +263,7 @@ TEST_F(HostRoad, ANewStartReadsItsSettingsAndTheOneShotLogin) {
 TEST_F(HostRoad, ARestartInTheSameProcessKeepsTheSettings) {
     startServer(gameserver::defaultPlatforms());
     auto& env = standin::LoginEnvironment::instance();
-    shell.beforeStart = [] {
-        host::SwfFixer::resetRun();
-        flash::net::SharedObject::forgetAll();
-    };
+    shell.beforeStart = [] { flash::net::SharedObject::forgetAll(); };
     env.restartHost = [this] { shell.restartSoon(); };
     env.listAnswers = {3};
     ASSERT_TRUE(shell.start());
@@ -288,10 +283,10 @@ TEST_F(HostRoad, TheClientLoadsIntoTheGameDomainWhereTheHostKeepsTheMapIn2DAndTr
     standin::LoginEnvironment::instance().listAnswers = {0};
     ASSERT_TRUE(shell.start());
     ASSERT_TRUE(player.runUntil([&] { return standin::ClientRecord::last().has(u"start"); }, 30000)) << dump();
-    ASSERT_TRUE(host::SwfFixer::gameDomain);
-    EXPECT_EQ(com::jostrel::loader::DisplayLoader::Context()->applicationDomain, host::SwfFixer::gameDomain)
+    ASSERT_TRUE(main()->cache()->gameDomain());
+    EXPECT_EQ(com::jostrel::loader::DisplayLoader::Context()->applicationDomain, main()->cache()->gameDomain())
         << "the preloader loads its modules into the game's own domain, not a child of it";
-    EXPECT_TRUE(host::SwfFixer::gameDomain->hasDefinition(u"kavor.lunch.StartupResourcesLoader"));
+    EXPECT_TRUE(main()->cache()->gameDomain()->hasDefinition(u"kavor.lunch.StartupResourcesLoader"));
 
     // The trace runs on the host's 2000 ms timer and logs a text only when it changed, until the
     // client's core is ready.
@@ -315,7 +310,7 @@ TEST_F(HostRoad, TheClientLoadsIntoTheGameDomainWhereTheHostKeepsTheMapIn2DAndTr
 
     // The world map: forced to 2D once the class is there, logged once, and forced again on the
     // next frame when the client turns it back.
-    const auto versionSwitch = host::SwfFixer::gameDomain->getDefinition(u"kavor.datas.VersionSwitch");
+    const auto versionSwitch = main()->cache()->gameDomain()->getDefinition(u"kavor.datas.VersionSwitch");
     EXPECT_FALSE(versionSwitch->getProperty(u"OUTCITY_3D").toBoolean());
     versionSwitch->setProperty(u"OUTCITY_3D", flash::Value(true));
     const uint64_t frame = player.frameCount();

@@ -62,14 +62,12 @@ class ResourceQueueRoad : public ::testing::Test {
 protected:
     ResourceQueueRoad() {
         flash::filesystem::File::setStorageRoot(storage.path());
-        host::SwfFixer::resetRun();
-        host::SwfFixer::install();
+        fixer->install();
         server.start();
         start(EditionId::PortugueseA);
     }
     ~ResourceQueueRoad() override {
         server.stop();
-        host::SwfFixer::resetRun();
         edition::RunningPreloader::start(edition::Editions::base());
         flash::system::ApplicationDomain::setCurrentDomain(nullptr);
     }
@@ -111,6 +109,7 @@ protected:
 
     testsupport::TempDir storage;
     flash::Player player;
+    std::shared_ptr<host::SwfFixer> fixer = std::make_shared<host::SwfFixer>();
     gameserver::GameServer server{gameserver::ServerConfig{}};
     std::shared_ptr<flash::system::ApplicationDomain> domain;
     std::vector<std::pair<std::string, Value>> results;

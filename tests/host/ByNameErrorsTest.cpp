@@ -57,18 +57,17 @@ protected:
     ByNameErrors() {
         edition::RunningPreloader::start(edition::Editions::base());
         flash::filesystem::File::setStorageRoot(storage.path());
-        SwfFixer::resetRun();
-        SwfFixer::logger = [this](const std::u16string& line) { logged.push_back(line); };
-        SwfFixer::install();
+        fixer = std::make_shared<SwfFixer>([this](const std::u16string& line) { logged.push_back(line); });
+        fixer->install();
     }
     ~ByNameErrors() override {
-        SwfFixer::logger = nullptr;
         edition::RunningPreloader::start(edition::Editions::base());
     }
 
     testsupport::TempDir storage;
     flash::Player player;
     std::vector<std::u16string> logged;
+    std::shared_ptr<SwfFixer> fixer;
 };
 
 }  // namespace

@@ -20,7 +20,6 @@
 #include "flash/net/URLLoader.h"
 #include "flash/net/URLRequest.h"
 #include "host/Main.h"
-#include "host/SwfFixer.h"
 #include "standin/app/AppShell.h"
 #include "support/LoopbackServer.h"
 #include "support/TestPaths.h"
@@ -59,7 +58,6 @@ protected:
         flash::filesystem::File::setStorageRoot(storage.path());
         flash::net::SharedObject::forgetAll();
         flash::desktop::NativeApplication::nativeApplication()->reset();
-        SwfFixer::resetRun();
         FakeLogin::refuseClear = false;
         flash::external::ExtensionContext::registerExtension(
             br::vandrel::air::WebLogin::EXTENSION_ID,
@@ -69,8 +67,6 @@ protected:
     }
     ~MainStart() override {
         flash::external::ExtensionContext::unregisterExtension(br::vandrel::air::WebLogin::EXTENSION_ID);
-        SwfFixer::resetRun();
-        SwfFixer::logger = nullptr;
     }
     std::shared_ptr<Main> start() {
         EXPECT_TRUE(shell.start());

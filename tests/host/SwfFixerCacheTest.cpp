@@ -11,9 +11,9 @@ namespace {
 class SwfFixerCache : public SwfFixerFixture {
 protected:
     std::filesystem::path put(const std::u16string& key, const std::string& content) {
-        SwfFixer::cachePut(key, bytes(content));
+        fixer->cachePut(key, bytes(content));
         settle();
-        return SwfFixer::fileFor(key)->path();
+        return fixer->fileFor(key)->path();
     }
 };
 
@@ -33,7 +33,7 @@ TEST_F(SwfFixerCache, ExpiryOnReadByKeyKind) {
     for (const auto& c : cases) {
         const auto file = put(c.key, "content of " + flash::toUtf8(c.key));
         age(file, c.age);
-        const auto got = SwfFixer::cacheGet(c.key);
+        const auto got = fixer->cacheGet(c.key);
         EXPECT_EQ(got != nullptr, c.served) << flash::toUtf8(c.key);
         EXPECT_EQ(std::filesystem::exists(file), c.served) << "an expired file is deleted on read";
         if (got) {
@@ -43,15 +43,15 @@ TEST_F(SwfFixerCache, ExpiryOnReadByKeyKind) {
             ++misses;
         }
     }
-    EXPECT_EQ(SwfFixer::cacheHits, hits);
-    EXPECT_EQ(SwfFixer::cacheMiss, misses);
-    EXPECT_EQ(SwfFixer::cacheHitBytes, hitBytes);
+    EXPECT_EQ(fixer->record().cacheHits, hits);
+    EXPECT_EQ(fixer->record().cacheMiss, misses);
+    EXPECT_EQ(fixer->record().cacheHitBytes, hitBytes);
 }
 
 // What a kill or a power cut can leave of a download, and damage on disk: each is a miss, the file
 // goes, and the next download is stored and served again.
 TEST_F(SwfFixerCache, ADamagedDownloadIsAMissAndIsFetchedAgain) {
-    EXPECT_EQ(SwfFixer::cacheGet(u"ttl|http://h/none.swf"), nullptr);
+    EXPECT_EQ(fixer->cacheGet(u"ttl|http://h/none.swf"), nullptr);
     const std::string content(5000, 'd');
     const std::u16string key = u"hash|http://h/e_00000000.png";
     const auto file = put(key, content);
@@ -74,37 +74,37 @@ TEST_F(SwfFixerCache, ADamagedDownloadIsAMissAndIsFetchedAgain) {
     int64_t misses = 1;
     for (const auto& c : cases) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << c.onDisk;
-        EXPECT_EQ(SwfFixer::cacheGet(key), nullptr) << c.what;
-        EXPECT_EQ(SwfFixer::cacheMiss, ++misses) << c.what;
+        EXPECT_EQ(fixer->cacheGet(key), nullptr) << c.what;
+        EXPECT_EQ(fixer->record().cacheMiss, ++misses) << c.what;
         EXPECT_FALSE(std::filesystem::exists(file)) << c.what << ": deleted";
         put(key, content);
-        const auto got = SwfFixer::cacheGet(key);
+        const auto got = fixer->cacheGet(key);
         ASSERT_NE(got, nullptr) << c.what;
         EXPECT_EQ(std::string(got->bytes().begin(), got->bytes().end()), content);
     }
-    EXPECT_EQ(SwfFixer::cacheHits, int64_t(cases.size()));
-    EXPECT_EQ(SwfFixer::cacheHitBytes, int64_t(cases.size() * content.size()));
+    EXPECT_EQ(fixer->record().cacheHits, int64_t(cases.size()));
+    EXPECT_EQ(fixer->record().cacheHitBytes, int64_t(cases.size() * content.size()));
 }
 
 TEST_F(SwfFixerCache, LargeDownloadsAreLoggedInWholeKbWithoutTheirQuery) {
     for (const size_t size : {size_t(262143), size_t(262144), size_t(262145)})
-        SwfFixer::cachePut(u"ttl|http://h/s1/big" + flash::intToString(int64_t(size)) + u".swf?user=u&key=secret",
+        fixer->cachePut(u"ttl|http://h/s1/big" + flash::intToString(int64_t(size)) + u".swf?user=u&key=secret",
                            flash::utils::ByteArray::fromBytes(flash::utils::Bytes(size, 7)));
     settle();
     EXPECT_EQ(logged, (std::vector<std::u16string>{u"baixou 256 KB: http://h/s1/big262144.swf",
                                                    u"baixou 257 KB: http://h/s1/big262145.swf"}));
-    SwfFixer::cachePut(u"ttl|http://h/s1/none.swf", flash::create<flash::utils::ByteArray>());
+    fixer->cachePut(u"ttl|http://h/s1/none.swf", flash::create<flash::utils::ByteArray>());
     settle();
-    EXPECT_FALSE(SwfFixer::fileFor(u"ttl|http://h/s1/none.swf")->exists());
+    EXPECT_FALSE(fixer->fileFor(u"ttl|http://h/s1/none.swf")->exists());
 }
 
 TEST_F(SwfFixerCache, OverlappingWritesOfOneKeyLeaveOneWholeFile) {
     const std::u16string key = u"ttl|http://h/s1/twice.swf";
-    SwfFixer::cachePut(key, bytes(std::string(5000, 'a')));
-    SwfFixer::cachePut(key, bytes(std::string(3000, 'b')));
-    EXPECT_FALSE(SwfFixer::fileFor(key)->exists()) << "nothing is in place before a write has closed";
+    fixer->cachePut(key, bytes(std::string(5000, 'a')));
+    fixer->cachePut(key, bytes(std::string(3000, 'b')));
+    EXPECT_FALSE(fixer->fileFor(key)->exists()) << "nothing is in place before a write has closed";
     settle();
-    const auto got = SwfFixer::cacheGet(key);
+    const auto got = fixer->cacheGet(key);
     ASSERT_NE(got, nullptr);
     const std::string content(got->bytes().begin(), got->bytes().end());
     EXPECT_TRUE(content == std::string(5000, 'a') || content == std::string(3000, 'b'));
@@ -114,10 +114,10 @@ TEST_F(SwfFixerCache, OverlappingWritesOfOneKeyLeaveOneWholeFile) {
 
 TEST_F(SwfFixerCache, DeleteIgnoresWhatIsNotThere) {
     const auto file = put(u"abc|http://h/x.swf", "x");
-    SwfFixer::cacheDel(u"abc|http://h/x.swf");
+    fixer->cacheDel(u"abc|http://h/x.swf");
     EXPECT_FALSE(std::filesystem::exists(file));
-    SwfFixer::cacheDel(u"abc|http://h/x.swf");
-    SwfFixer::cacheDel(u"");
+    fixer->cacheDel(u"abc|http://h/x.swf");
+    fixer->cacheDel(u"");
 }
 
 TEST_F(SwfFixerCache, PruneRemovesOldFilesAndEveryLeftoverTemporaryFile) {
@@ -130,7 +130,7 @@ TEST_F(SwfFixerCache, PruneRemovesOldFilesAndEveryLeftoverTemporaryFile) {
     std::ofstream(folder / "name.tmp.kept") << "kept";
     std::ofstream(folder / "old.tmp.gone") << "gone";
     age(folder / "old.tmp.gone", 31 * kDay);
-    SwfFixer::pruneOld();
+    fixer->pruneOld();
     EXPECT_FALSE(std::filesystem::exists(old));
     EXPECT_TRUE(std::filesystem::exists(young));
     EXPECT_FALSE(std::filesystem::exists(folder / "left.swf.7.tmp"));
@@ -139,22 +139,22 @@ TEST_F(SwfFixerCache, PruneRemovesOldFilesAndEveryLeftoverTemporaryFile) {
     EXPECT_TRUE(std::filesystem::is_directory(folder)) << "folders stay";
     EXPECT_EQ(logged.back(), u"cache: 3 arquivos antigos apagados");
     logged.clear();
-    SwfFixer::pruneOld();
+    fixer->pruneOld();
     EXPECT_TRUE(logged.empty());
 }
 
 TEST_F(SwfFixerCache, SizeAndClearing) {
-    EXPECT_EQ(SwfFixer::cacheSize(), 0);
+    EXPECT_EQ(fixer->cacheSize(), 0);
     put(u"abc|http://h/a.swf", std::string(1000, 'a'));
     put(u"abc|http://h/b.swf", std::string(234, 'b'));
-    SwfFixer::markMissing(u"res/gone.png");
-    const double withList = SwfFixer::cacheSize();
+    fixer->markMissing(u"res/gone.png");
+    const double withList = fixer->cacheSize();
     EXPECT_GT(withList, 1234);
-    SwfFixer::cacheGet(u"abc|http://h/a.swf");
-    EXPECT_TRUE(SwfFixer::clearCache());
-    EXPECT_EQ(SwfFixer::cacheSize(), 0);
-    EXPECT_FALSE(SwfFixer::isMissing(u"http://h/s1/res/gone.png"));
-    EXPECT_EQ(SwfFixer::cacheHits, 1) << "counters stay";
+    fixer->cacheGet(u"abc|http://h/a.swf");
+    EXPECT_TRUE(fixer->clearCache());
+    EXPECT_EQ(fixer->cacheSize(), 0);
+    EXPECT_FALSE(fixer->isMissing(u"http://h/s1/res/gone.png"));
+    EXPECT_EQ(fixer->record().cacheHits, 1) << "counters stay";
 }
 
 }  // namespace host
@@ -165,9 +165,10 @@ namespace host {
 TEST(CacheFilesWrites, AWriteWhosePlayerHasGoneIsNoLongerInFlight) {
     testsupport::TempDir storage;
     flash::filesystem::File::setStorageRoot(storage.path());
+    const CacheStore store;
     {
         flash::Player gone;
-        CacheFiles::writeLater(SwfFixer::fileFor(u"hash|http://h/left.swf"), flash::utils::Bytes(100, 1));
+        store.writeLater(store.fileFor(u"hash|http://h/left.swf"), flash::utils::Bytes(100, 1));
         EXPECT_EQ(CacheFiles::writesInFlight(), 1u);
     }
     EXPECT_EQ(CacheFiles::writesInFlight(), 0u);

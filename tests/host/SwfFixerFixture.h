@@ -25,22 +25,20 @@ protected:
 
     SwfFixerFixture() {
         flash::filesystem::File::setStorageRoot(storage.path());
-        SwfFixer::resetRun();
-        SwfFixer::logger = [this](const std::u16string& line) { logged.push_back(line); };
         now = std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
-        SwfFixer::clock = [this] { return now; };
-    }
-    ~SwfFixerFixture() override {
-        SwfFixer::logger = nullptr;
-        SwfFixer::clock = nullptr;
-        SwfFixer::resetRun();
+        fixer = newRun();
     }
 
     // Lets every asynchronous write close.
     void settle() { ASSERT_TRUE(player.runUntil([] { return CacheFiles::writesInFlight() == 0; }, 5000)); }
+    // A run of the cache that logs here and reads the held clock.
+    std::shared_ptr<SwfFixer> newRun() {
+        return std::make_shared<SwfFixer>([this](const std::u16string& line) { logged.push_back(line); },
+                                          [this] { return now; });
+    }
     // A new run of the app: memory forgotten, the disk kept.
     void restart() {
-        SwfFixer::resetRun();
+        fixer = newRun();
         logged.clear();
     }
     std::filesystem::path diskPath(const std::shared_ptr<flash::filesystem::File>& f) const { return f->path(); }
@@ -63,6 +61,7 @@ protected:
     flash::Player player;
     std::vector<std::u16string> logged;
     double now = 0;
+    std::shared_ptr<SwfFixer> fixer;
 };
 
 }  // namespace host

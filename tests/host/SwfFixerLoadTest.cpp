@@ -22,7 +22,7 @@ const auto registration = flash::Registration<RecordingLoader>(u"hosttest.Record
 
 class SwfFixerLoad : public SwfFixerFixture {
 protected:
-    SwfFixerLoad() { SwfFixer::install(); }
+    SwfFixerLoad() { fixer->install(); }
     std::shared_ptr<RecordingLoader> loader = flash::create<RecordingLoader>();
     std::shared_ptr<flash::utils::ByteArray> movie = bytes("FWS movie bytes");
 };
@@ -30,7 +30,7 @@ protected:
 }  // namespace
 
 TEST_F(SwfFixerLoad, WithoutAContextBeforeAnyGameTheHostsDomainIsTheParent) {
-    SwfFixer::loadByteZ(*loader, movie);
+    fixer->loadByteZ(*loader, movie);
     ASSERT_NE(loader->loadedWith, nullptr);
     EXPECT_EQ(loader->loadedBytes, movie) << "the bytes are not patched again";
     EXPECT_TRUE(loader->loadedWith->allowCodeImport);
@@ -42,19 +42,19 @@ TEST_F(SwfFixerLoad, WithoutAContextBeforeAnyGameTheHostsDomainIsTheParent) {
 }
 
 TEST_F(SwfFixerLoad, WithoutAContextANewChildOfTheGamesDomain) {
-    SwfFixer::gameDomain = std::make_shared<flash::system::ApplicationDomain>();
-    SwfFixer::loadByteZ(*loader, movie);
-    SwfFixer::loadByteZ(*loader, movie);
+    fixer->setGameDomain(std::make_shared<flash::system::ApplicationDomain>());
+    fixer->loadByteZ(*loader, movie);
+    fixer->loadByteZ(*loader, movie);
     const auto second = loader->loadedWith->applicationDomain;
-    EXPECT_EQ(second->parentDomain(), SwfFixer::gameDomain);
-    SwfFixer::loadByteZ(*loader, movie);
+    EXPECT_EQ(second->parentDomain(), fixer->gameDomain());
+    fixer->loadByteZ(*loader, movie);
     EXPECT_NE(loader->loadedWith->applicationDomain, second) << "each load gets a domain of its own";
 }
 
 TEST_F(SwfFixerLoad, ACallersContextIsChangedInPlaceOnlyForCodeImport) {
     auto own = std::make_shared<flash::system::ApplicationDomain>();
     auto context = flash::create<flash::system::LoaderContext>(true, own);
-    SwfFixer::loadByteZ(*loader, movie, context);
+    fixer->loadByteZ(*loader, movie, context);
     EXPECT_EQ(loader->loadedWith, context);
     EXPECT_TRUE(context->allowCodeImport);
     EXPECT_TRUE(context->checkPolicyFile);

@@ -21,55 +21,55 @@ protected:
 }  // namespace
 
 TEST_F(SwfFixerMissing, ListedPathsAreWrittenAndReadNextRun) {
-    SwfFixer::markMissing(u"res/a.swf?v=3");
-    SwfFixer::markMissing(u"res/a.swf");  // listed already: no change
+    fixer->markMissing(u"res/a.swf?v=3");
+    fixer->markMissing(u"res/a.swf");  // listed already: no change
     const std::string file = missingFile();
     EXPECT_EQ(file, "res/a.swf\t" + std::to_string(static_cast<int64_t>(now)));
     restart();
-    EXPECT_TRUE(SwfFixer::isMissing(u"http://h/s1/res/a.swf?rnd=9"));
+    EXPECT_TRUE(fixer->isMissing(u"http://h/s1/res/a.swf?rnd=9"));
     EXPECT_EQ(logged, std::vector<std::u16string>{u"pulando arquivo que não existe no servidor: http://h/s1/res/a.swf"});
     restart();
     now += 24 * kHour;  // a day later the entry is dropped when the list is read
-    EXPECT_FALSE(SwfFixer::isMissing(u"http://h/s1/res/a.swf"));
+    EXPECT_FALSE(fixer->isMissing(u"http://h/s1/res/a.swf"));
 }
 
 TEST_F(SwfFixerMissing, OnlyTheFirstThreeSkipsOfARunAreLogged) {
-    SwfFixer::markMissing(u"http://h/s1/x.png");
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(SwfFixer::isMissing(u"http://h/s1/x.png"));
-    EXPECT_EQ(SwfFixer::missingSkipped, 5);
+    fixer->markMissing(u"http://h/s1/x.png");
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(fixer->isMissing(u"http://h/s1/x.png"));
+    EXPECT_EQ(fixer->record().missingSkipped, 5);
     EXPECT_EQ(logged.size(), 3u);
-    EXPECT_FALSE(SwfFixer::isMissing(u""));
+    EXPECT_FALSE(fixer->isMissing(u""));
 }
 
 TEST_F(SwfFixerMissing, RepeatedFinalFailuresBecomeAMissingEntryInTheNextRun) {
     const std::u16string path = u"res/flaky.swf";
-    SwfFixer::loadFail(path, 500);
-    SwfFixer::loadFail(path, 500);  // the same run notes it once
+    fixer->loadFail(path, 500);
+    fixer->loadFail(path, 500);  // the same run notes it once
     EXPECT_EQ(missingFile(), "falha1|res/flaky.swf\t" + std::to_string(static_cast<int64_t>(now)));
-    EXPECT_FALSE(SwfFixer::isMissing(u"http://h/s1/res/flaky.swf"));
+    EXPECT_FALSE(fixer->isMissing(u"http://h/s1/res/flaky.swf"));
 
     restart();
     now += 2 * kHour;
-    SwfFixer::loadFail(path, 0);
-    EXPECT_TRUE(SwfFixer::isMissing(u"http://h/s1/res/flaky.swf")) << "its first attempt now fails at once";
+    fixer->loadFail(path, 0);
+    EXPECT_TRUE(fixer->isMissing(u"http://h/s1/res/flaky.swf")) << "its first attempt now fails at once";
     // Known missing and without a status: nothing more is logged.
     logged.clear();
-    SwfFixer::loadFail(path, 0);
+    fixer->loadFail(path, 0);
     EXPECT_TRUE(logged.empty());
 
     restart();
     now += 25 * kHour;
-    EXPECT_FALSE(SwfFixer::isMissing(u"http://h/s1/res/flaky.swf")) << "tried again a day after the listing";
+    EXPECT_FALSE(fixer->isMissing(u"http://h/s1/res/flaky.swf")) << "tried again a day after the listing";
 }
 
 TEST_F(SwfFixerMissing, LogHooksWriteKbAndNeverTheQuery) {
-    SwfFixer::dlLog(u"res/a.swf?user=u&key=k", 300000);
-    SwfFixer::dlLog(u"res/small.swf", 262143);
-    SwfFixer::dlLog(u"res/none.swf", -1);
-    SwfFixer::dlTrace(u"res/b.swf", -1);
-    SwfFixer::dlTrace(u"res/c.swf?key=k", 1025);
-    SwfFixer::loadFail(u"res/d.swf?key=k", 404);
-    SwfFixer::loadFail(u"res/e.swf", 0);
+    fixer->dlLog(u"res/a.swf?user=u&key=k", 300000);
+    fixer->dlLog(u"res/small.swf", 262143);
+    fixer->dlLog(u"res/none.swf", -1);
+    fixer->dlTrace(u"res/b.swf", -1);
+    fixer->dlTrace(u"res/c.swf?key=k", 1025);
+    fixer->loadFail(u"res/d.swf?key=k", 404);
+    fixer->loadFail(u"res/e.swf", 0);
     EXPECT_EQ(logged, (std::vector<std::u16string>{
                           u"baixou 293 KB (sem cache): res/a.swf",
                           u"baixou 0 KB: res/b.swf",

@@ -51,7 +51,7 @@ TEST_F(SwfFixerPatch, EveryFormComesBackUncompressedWithEveryMatchPatched) {
         for (const auto& c : cases) {
             logged.clear();
             const auto input = flash::utils::ByteArray::fromBytes(movie(form, 10, c.body, form == 'C' ? 99999 : 0));
-            const auto output = SwfFixer::fix(input);
+            const auto output = fixer->fix(input);
             if (c.matches == 0) {
                 EXPECT_EQ(output, input) << form << " unchanged means the very same object";
                 EXPECT_TRUE(logged.empty());
@@ -67,27 +67,27 @@ TEST_F(SwfFixerPatch, EveryFormComesBackUncompressedWithEveryMatchPatched) {
             // A patched movie holds no match: passed in again, it comes back as it is.
             settle();
             logged.clear();
-            EXPECT_EQ(SwfFixer::fix(output), output);
+            EXPECT_EQ(fixer->fix(output), output);
         }
     }
 }
 
 TEST_F(SwfFixerPatch, TheSecondLoadOfTheSameBytesComesFromTheStore) {
     const auto input = flash::utils::ByteArray::fromBytes(movie('C', 9, std::string(900 * 1024, 'x') + kName));
-    const auto first = SwfFixer::fix(input);
+    const auto first = fixer->fix(input);
     settle();
     logged.clear();
-    const auto second = SwfFixer::fix(flash::utils::ByteArray::fromBytes(input->bytes()));
+    const auto second = fixer->fix(flash::utils::ByteArray::fromBytes(input->bytes()));
     EXPECT_EQ(logged, std::vector<std::u16string>{u"SwfFixer: já corrigido, veio do cache (0 MB)"});
     EXPECT_EQ(second->bytes(), first->bytes());
     EXPECT_NE(second, first) << "the caller may change what it was given";
 
     // The store holds the copy under the signature of the bytes as received.
     const auto big = flash::utils::ByteArray::fromBytes(movie('F', 9, std::string(5767168 - 8 - 10, 'y') + kName));
-    SwfFixer::fix(big);
+    fixer->fix(big);
     settle();
     logged.clear();
-    SwfFixer::fix(big);
+    fixer->fix(big);
     EXPECT_EQ(logged, std::vector<std::u16string>{u"SwfFixer: já corrigido, veio do cache (5 MB)"});
 }
 
@@ -105,9 +105,9 @@ TEST_F(SwfFixerPatch, ADamagedStoredCopyIsPatchedAgain) {
     firstTagOnly.tags.resize(1);
     const size_t tagBoundary = MovieWriter::write(firstTagOnly).size() - 2;  // without its End tag
 
-    const auto first = SwfFixer::fix(flash::utils::ByteArray::fromBytes(received));
+    const auto first = fixer->fix(flash::utils::ByteArray::fromBytes(received));
     settle();
-    const auto stored = SwfFixer::fileFor(MoviePatcher::signature(received), u"swf")->path();
+    const auto stored = fixer->fileFor(MoviePatcher::signature(received), u"swf")->path();
     const Bytes whole = first->bytes();
     Bytes wrongLength = whole;
     wrongLength[4] ^= 1;
@@ -122,7 +122,7 @@ TEST_F(SwfFixerPatch, ADamagedStoredCopyIsPatchedAgain) {
         std::ofstream(stored, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(c.onDisk.data()), static_cast<std::streamsize>(c.onDisk.size()));
         logged.clear();
-        const auto again = SwfFixer::fix(flash::utils::ByteArray::fromBytes(received));
+        const auto again = fixer->fix(flash::utils::ByteArray::fromBytes(received));
         EXPECT_EQ(again->bytes(), whole) << c.what;
         ASSERT_EQ(logged.size(), 1u) << c.what;
         EXPECT_EQ(logged[0].rfind(u"SwfFixer: SWF corrigido (1 loadBytes", 0), 0u) << c.what;
@@ -136,31 +136,31 @@ TEST_F(SwfFixerPatch, ADamagedStoredCopyIsPatchedAgain) {
 // the store keeps a mark of it for the next runs.
 TEST_F(SwfFixerPatch, ACleanMovieIsAnsweredFromItsRecord) {
     const Bytes clean = movie('C', 10, std::string(4000, 'c'));
-    const auto mark = SwfFixer::fileFor(MoviePatcher::signature(clean), u"clean");
+    const auto mark = fixer->fileFor(MoviePatcher::signature(clean), u"clean");
     const auto input = flash::utils::ByteArray::fromBytes(clean);
-    EXPECT_EQ(SwfFixer::fix(input), input);
+    EXPECT_EQ(fixer->fix(input), input);
     settle();
     ASSERT_TRUE(mark->exists());
 
     // The same run answers from memory, without the disk.
     std::filesystem::remove(mark->path());
-    EXPECT_EQ(SwfFixer::fix(input), input);
+    EXPECT_EQ(fixer->fix(input), input);
     settle();
     EXPECT_FALSE(mark->exists()) << "answered from memory: nothing to record again";
 
     // A new run answers from the mark: a movie whose signature is marked clean is not unpacked,
     // even one that would hold the name.
     const Bytes named = movie('C', 10, "x" + kName);
-    const auto namedMark = SwfFixer::fileFor(MoviePatcher::signature(named), u"clean");
+    const auto namedMark = fixer->fileFor(MoviePatcher::signature(named), u"clean");
     std::filesystem::create_directories(namedMark->parent()->path());
     std::ofstream(namedMark->path()).close();
     restart();
     const auto namedInput = flash::utils::ByteArray::fromBytes(named);
-    EXPECT_EQ(SwfFixer::fix(namedInput), namedInput);
+    EXPECT_EQ(fixer->fix(namedInput), namedInput);
     EXPECT_TRUE(logged.empty());
     std::filesystem::remove(namedMark->path());
     restart();
-    EXPECT_NE(SwfFixer::fix(namedInput), namedInput) << "without the mark it is patched";
+    EXPECT_NE(fixer->fix(namedInput), namedInput) << "without the mark it is patched";
     settle();
 }
 
@@ -172,9 +172,9 @@ TEST_F(SwfFixerPatch, InputsThatAreNoMovieComeBackAsTheyAre) {
     };
     for (const auto& b : inputs) {
         const auto input = flash::utils::ByteArray::fromBytes(b);
-        EXPECT_EQ(SwfFixer::fix(input), input);
+        EXPECT_EQ(fixer->fix(input), input);
     }
-    EXPECT_EQ(SwfFixer::fix(nullptr), nullptr);
+    EXPECT_EQ(fixer->fix(nullptr), nullptr);
     EXPECT_TRUE(logged.empty());
 }
 
@@ -182,14 +182,14 @@ TEST_F(SwfFixerPatch, ABrokenStreamIsLoggedAndLoadsUnpatched) {
     Bytes zws = movie('Z', 10, "some body " + kName);
     for (size_t i = 17; i < zws.size(); ++i) zws[i] ^= 0x5A;
     const auto input = flash::utils::ByteArray::fromBytes(zws);
-    EXPECT_EQ(SwfFixer::fix(input), input);
+    EXPECT_EQ(fixer->fix(input), input);
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].rfind(u"SwfFixer: não descompactou (", 0), 0u);
     EXPECT_EQ(logged[0].back(), u')');
     // A stream that claims far more than the cap is refused, not inflated.
     Bytes bomb = movie('C', 10, std::string(MoviePatcher::MAX_BODY + 1, '\0'));
     logged.clear();
-    EXPECT_EQ(SwfFixer::fix(flash::utils::ByteArray::fromBytes(bomb))->length(), bomb.size());
+    EXPECT_EQ(fixer->fix(flash::utils::ByteArray::fromBytes(bomb))->length(), bomb.size());
     EXPECT_EQ(logged.size(), 1u);
 }
 
@@ -201,7 +201,7 @@ TEST_F(SwfFixerPatch, EveryCorpusMovieComesBackUnchangedOrPatched) {
         std::ifstream in(entry.path(), std::ios::binary);
         const Bytes raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const auto input = flash::utils::ByteArray::fromBytes(raw);
-        const auto output = SwfFixer::fix(input);
+        const auto output = fixer->fix(input);
         ++files;
         ASSERT_NE(output, nullptr) << entry.path();
         if (output == input) continue;
