@@ -56,7 +56,8 @@ bool CacheFiles::writeNow(const FilePtr& file, std::span<const uint8_t> bytes) {
     }
 }
 
-void CacheFiles::writeLater(const FilePtr& target, flash::utils::Bytes bytes, std::weak_ptr<const void> owner) {
+void CacheFiles::writeLater(const FilePtr& target, std::shared_ptr<const flash::utils::Bytes> bytes,
+                            std::weak_ptr<const void> owner) {
     const uint64_t id = nextWrite++;
     try {
         auto parent = target->parent();
@@ -72,7 +73,7 @@ void CacheFiles::writeLater(const FilePtr& target, flash::utils::Bytes bytes, st
             }
             try {
                 parent->createDirectory();
-                DiskWrite::writeUnsynced(temp->path(), bytes);
+                DiskWrite::writeUnsynced(temp->path(), *bytes);
                 // Synced before the rename: otherwise a power cut could leave the name on a file
                 // whose data never reached the disk.
                 if (!DiskWrite::syncFile(temp->path())) throw flash::IOError(u"not synced");

@@ -28,7 +28,9 @@ public:
     // after a kill or a power cut, finds the earlier file or none. A write that fails leaves the
     // target as it was. A write whose `owner` (the run that asked for it) has gone by then is
     // dropped: the storage it would land in may already be the next run's.
-    static void writeLater(const FilePtr& target, flash::utils::Bytes bytes, std::weak_ptr<const void> owner);
+    // The bytes are only read: a caller may hand on the same buffer (the patched movie's output).
+    static void writeLater(const FilePtr& target, std::shared_ptr<const flash::utils::Bytes> bytes,
+                           std::weak_ptr<const void> owner);
     // Asynchronous writes not yet closed (tests pump the loop until none are left); one whose
     // player or owner has gone (an earlier test's or run's) is dropped, since it never closes.
     static size_t writesInFlight();

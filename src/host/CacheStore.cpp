@@ -50,6 +50,10 @@ void CacheStore::put(std::u16string_view key, std::span<const uint8_t> bytes) co
 void CacheStore::del(std::u16string_view key) const { CacheFiles::remove(fileFor(key)); }
 
 void CacheStore::writeLater(const FilePtr& target, Bytes bytes) const {
+    writeLater(target, std::make_shared<const Bytes>(std::move(bytes)));
+}
+
+void CacheStore::writeLater(const FilePtr& target, std::shared_ptr<const Bytes> bytes) const {
     CacheFiles::writeLater(target, std::move(bytes), life_);
 }
 

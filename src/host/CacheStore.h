@@ -37,6 +37,8 @@ public:
     void del(std::u16string_view key) const;
     // Bytes written as they are on a later turn, while this store lives.
     void writeLater(const FilePtr& target, flash::utils::Bytes bytes) const;
+    // The same for bytes that others read too: never changed while shared.
+    void writeLater(const FilePtr& target, std::shared_ptr<const flash::utils::Bytes> bytes) const;
 
     // Bytes of every file below the folder; a failure of the listing reaches the caller.
     double size() const;

@@ -180,12 +180,15 @@ SwfFixer::BytesPtr SwfFixer::fix(const BytesPtr& input) {
         }
         if (patched.matches == 0) {
             record_.cleanMovies.insert(signature);
-            store_.writeLater(clean, {});
+            store_.writeLater(clean, flash::utils::Bytes{});
             return input;
         }
-        store_.writeLater(stored, patched.movie);  // its own copy: the caller may change the result
-        const auto length = static_cast<int64_t>(patched.movie.size());
-        auto result = ByteArray::fromBytes(std::move(patched.movie));
+        // One buffer for the result and the store's write: the result copies it only if the caller
+        // changes it.
+        auto movie = std::make_shared<const flash::utils::Bytes>(std::move(patched.movie));
+        store_.writeLater(stored, movie);
+        const auto length = static_cast<int64_t>(movie->size());
+        auto result = ByteArray::fromShared(std::move(movie));
         log(u"SwfFixer: SWF corrigido (" + num(int64_t(patched.matches)) + u" loadBytes, " + num(length) + u" bytes)");
         return result;
     } catch (const std::exception&) {

@@ -91,6 +91,21 @@ TEST_F(SwfFixerPatch, TheSecondLoadOfTheSameBytesComesFromTheStore) {
     EXPECT_EQ(logged, std::vector<std::u16string>{u"SwfFixer: já corrigido, veio do cache (5 MB)"});
 }
 
+// The patched movie and the store's pending write are one buffer: a caller that changes what it
+// was given before the write has closed changes only its own copy.
+TEST_F(SwfFixerPatch, ACallersChangeBeforeTheStoreWriteNeverReachesTheStore) {
+    const auto received = movie('C', 9, std::string(4096, 'x') + kName);
+    const auto first = fixer->fix(flash::utils::ByteArray::fromBytes(received));
+    const flash::utils::Bytes patched = first->bytes();
+    first->setPosition(0);
+    first->writeUTFBytes(u"changed by the caller");
+    settle();
+    restart();
+    const auto again = fixer->fix(flash::utils::ByteArray::fromBytes(received));
+    EXPECT_EQ(logged, std::vector<std::u16string>{u"SwfFixer: já corrigido, veio do cache (0 MB)"});
+    EXPECT_EQ(again->bytes(), patched);
+}
+
 // A stored copy that a kill or a power cut left empty, cut short or with a wrong header is no
 // copy: the movie is patched again, served whole, and stored anew.
 TEST_F(SwfFixerPatch, ADamagedStoredCopyIsPatchedAgain) {

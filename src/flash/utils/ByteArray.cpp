@@ -60,15 +60,29 @@ std::shared_ptr<ByteArray> ByteArray::fromText(std::string_view utf8) {
     return create<ByteArray>(Bytes(utf8.begin(), utf8.end()));
 }
 
+std::shared_ptr<ByteArray> ByteArray::fromShared(std::shared_ptr<const Bytes> bytes) {
+    auto buffer = create<ByteArray>();
+    if (bytes) buffer->shared_ = std::move(bytes);
+    return buffer;
+}
+
+Bytes& ByteArray::own() {
+    if (shared_) {
+        bytes_ = *shared_;
+        shared_.reset();
+    }
+    return bytes_;
+}
+
 std::shared_ptr<ByteArray> ByteArray::clone() const {
-    auto copy = create<ByteArray>(bytes_);
+    auto copy = create<ByteArray>(data());
     copy->bigEndian_ = bigEndian_;
     return copy;
 }
 
 void ByteArray::setLength(uint32_t length) {
     try {
-        bytes_.resize(length);
+        own().resize(length);
     } catch (const std::bad_alloc&) {
         throw errors::outOfMemory();
     }
@@ -89,7 +103,7 @@ void ByteArray::setEndian(std::u16string_view endian) {
 
 std::span<const uint8_t> ByteArray::take(size_t count) {
     if (count > bytesAvailable()) throw errors::endOfFile();
-    std::span<const uint8_t> s(bytes_.data() + position_, count);
+    std::span<const uint8_t> s(data().data() + position_, count);
     position_ += static_cast<uint32_t>(count);
     return s;
 }
@@ -97,8 +111,8 @@ std::span<const uint8_t> ByteArray::take(size_t count) {
 uint8_t* ByteArray::reserveWrite(size_t count) {
     const uint64_t end = uint64_t(position_) + count;
     if (end > std::numeric_limits<uint32_t>::max()) throw errors::indexOutOfBounds();
-    if (end > bytes_.size()) setLength(static_cast<uint32_t>(end));
-    uint8_t* p = bytes_.data() + position_;
+    if (end > data().size()) setLength(static_cast<uint32_t>(end));
+    uint8_t* p = own().data() + position_;
     position_ = static_cast<uint32_t>(end);
     return p;
 }
@@ -188,9 +202,9 @@ void ByteArray::readBytes(ByteArray& target, uint32_t offset, uint32_t length) {
     if (end > std::numeric_limits<uint32_t>::max()) throw errors::indexOutOfBounds();
     if (length == 0) return;
     // Reading into itself: take a copy of the source range first.
-    Bytes chunk(bytes_.begin() + position_, bytes_.begin() + position_ + length);
-    if (end > target.bytes_.size()) target.setLength(static_cast<uint32_t>(end));
-    std::memcpy(target.bytes_.data() + offset, chunk.data(), length);
+    Bytes chunk(data().begin() + position_, data().begin() + position_ + length);
+    if (end > target.data().size()) target.setLength(static_cast<uint32_t>(end));
+    std::memcpy(target.own().data() + offset, chunk.data(), length);
     position_ += length;
 }
 
@@ -239,17 +253,17 @@ void ByteArray::writeMultiByte(std::u16string_view text, std::u16string_view cha
 }
 
 void ByteArray::writeBytes(const ByteArray& source, uint32_t offset, uint32_t length) {
-    const size_t size = source.bytes_.size();
+    const size_t size = source.data().size();
     if (offset > size) throw errors::indexOutOfBounds();
     if (length == 0) length = static_cast<uint32_t>(size - offset);
     if (uint64_t(offset) + length > size) throw errors::indexOutOfBounds();
     // memmove in writeRaw keeps a write of a buffer into itself correct; growing may move the
     // source, so copy when it is this buffer.
     if (&source == this) {
-        Bytes chunk(bytes_.begin() + offset, bytes_.begin() + offset + length);
+        Bytes chunk(data().begin() + offset, data().begin() + offset + length);
         writeRaw(chunk.data(), chunk.size());
     } else {
-        writeRaw(source.bytes_.data() + offset, length);
+        writeRaw(source.data().data() + offset, length);
     }
 }
 
@@ -261,11 +275,12 @@ void ByteArray::compress(std::u16string_view algorithm) {
     if (algorithm != CompressionAlgorithm::ZLIB && algorithm != CompressionAlgorithm::DEFLATE &&
         algorithm != CompressionAlgorithm::LZMA)
         throw errors::notAcceptedValue(u"algorithm");
-    if (bytes_.empty()) return;
+    if (data().empty()) return;
     if (algorithm == CompressionAlgorithm::LZMA)
-        bytes_ = lzmaEncodeAlone(bytes_);
+        bytes_ = lzmaEncodeAlone(data());
     else
-        bytes_ = utils::deflate(bytes_, algorithm == CompressionAlgorithm::ZLIB ? Wrapper::Zlib : Wrapper::Raw);
+        bytes_ = utils::deflate(data(), algorithm == CompressionAlgorithm::ZLIB ? Wrapper::Zlib : Wrapper::Raw);
+    shared_.reset();
     position_ = length();
 }
 
@@ -273,13 +288,14 @@ void ByteArray::uncompress(std::u16string_view algorithm) {
     if (algorithm != CompressionAlgorithm::ZLIB && algorithm != CompressionAlgorithm::DEFLATE &&
         algorithm != CompressionAlgorithm::LZMA)
         throw errors::notAcceptedValue(u"algorithm");
-    if (bytes_.empty()) return;
+    if (data().empty()) return;
     const size_t cap = uncompressLimit();
     try {
         if (algorithm == CompressionAlgorithm::LZMA)
-            bytes_ = lzmaDecodeAlone(bytes_, cap);
+            bytes_ = lzmaDecodeAlone(data(), cap);
         else
-            bytes_ = utils::inflate(bytes_, algorithm == CompressionAlgorithm::ZLIB ? Wrapper::Zlib : Wrapper::Raw, cap);
+            bytes_ = utils::inflate(data(), algorithm == CompressionAlgorithm::ZLIB ? Wrapper::Zlib : Wrapper::Raw, cap);
+        shared_.reset();
     } catch (const std::bad_alloc&) {
         throw errors::outOfMemory();
     }
@@ -288,11 +304,12 @@ void ByteArray::uncompress(std::u16string_view algorithm) {
 
 void ByteArray::clear() {
     Bytes().swap(bytes_);
+    shared_.reset();
     position_ = 0;
 }
 
 std::u16string ByteArray::toString() const {
-    return decodeUtf8Text(bytes_);
+    return decodeUtf8Text(data());
 }
 
 namespace {

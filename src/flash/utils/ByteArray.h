@@ -23,15 +23,17 @@ public:
     static std::shared_ptr<ByteArray> fromBytes(Bytes bytes);
     static std::shared_ptr<ByteArray> fromBytes(std::span<const uint8_t> bytes);
     static std::shared_ptr<ByteArray> fromText(std::string_view utf8);
+    // A buffer over bytes that others keep too: read in place, made its own at its first change.
+    static std::shared_ptr<ByteArray> fromShared(std::shared_ptr<const Bytes> bytes);
     // A new buffer with the same bytes, position 0 and the same byte order.
     std::shared_ptr<ByteArray> clone() const;
 
-    uint32_t length() const { return static_cast<uint32_t>(bytes_.size()); }
+    uint32_t length() const { return static_cast<uint32_t>(data().size()); }
     // Growing pads with zeros; the position is left where it was, even past the new end.
     void setLength(uint32_t length);
     uint32_t position() const { return position_; }
     void setPosition(uint32_t position) { position_ = position; }
-    uint32_t bytesAvailable() const { return position_ < bytes_.size() ? length() - position_ : 0; }
+    uint32_t bytesAvailable() const { return position_ < data().size() ? length() - position_ : 0; }
     const std::u16string& endian() const;
     // "bigEndian" (the default) or "littleEndian"; anything else is an ArgumentError.
     void setEndian(std::u16string_view endian);
@@ -84,16 +86,19 @@ public:
     std::u16string toString() const override;
 
     // Direct access for native code.
-    const Bytes& bytes() const { return bytes_; }
-    Bytes& mutableBytes() { return bytes_; }
-    std::span<const uint8_t> view() const { return bytes_; }
-    uint8_t operator[](size_t index) const { return index < bytes_.size() ? bytes_[index] : 0; }
+    const Bytes& bytes() const { return data(); }
+    Bytes& mutableBytes() { return own(); }
+    std::span<const uint8_t> view() const { return data(); }
+    uint8_t operator[](size_t index) const { return index < data().size() ? data()[index] : 0; }
 
     // The largest output that uncompress accepts, for every buffer.
     static size_t uncompressLimit();
     static void setUncompressLimit(size_t bytes);
 
 private:
+    const Bytes& data() const { return shared_ ? *shared_ : bytes_; }
+    // The bytes to change: a shared buffer is copied first.
+    Bytes& own();
     std::span<const uint8_t> take(size_t count);
     uint8_t* reserveWrite(size_t count);
     uint64_t readNumber(size_t size);
@@ -101,6 +106,8 @@ private:
     void writeRaw(const uint8_t* data, size_t size);
 
     Bytes bytes_;
+    // Set while the bytes are someone else's too; bytes_ is empty then.
+    std::shared_ptr<const Bytes> shared_;
     uint32_t position_ = 0;
     bool bigEndian_ = true;
 };

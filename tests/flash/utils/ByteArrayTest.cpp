@@ -226,6 +226,43 @@ TEST(ByteArray, HostileStreamsAreIOErrorsThatLeaveTheBufferAlone) {
     ByteArray::setUncompressLimit(limit);
 }
 
+// A buffer over bytes that another holder keeps (a pending disk write) reads them in place; every
+// kind of change makes the bytes its own first, and the other holder's bytes stay as they were.
+TEST(ByteArray, ASharedBufferIsReadInPlaceAndCopiedAtItsFirstChange) {
+    const Bytes original = noise(64);
+    struct Case {
+        const char* name;
+        std::function<void(ByteArray&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"writeByte", [](ByteArray& b) { b.writeByte(0xAB); }},
+        {"writeBytes", [](ByteArray& b) { b.writeBytes(*ByteArray::fromText("xyz")); }},
+        {"writeBytes from itself", [](ByteArray& b) { b.writeBytes(b, 4, 8); }},
+        {"setLength", [](ByteArray& b) { b.setLength(10); }},
+        {"mutableBytes", [](ByteArray& b) { b.mutableBytes()[0] ^= 0xFF; }},
+        {"clear", [](ByteArray& b) { b.clear(); }},
+        {"compress", [](ByteArray& b) { b.compress(); }},
+        {"readBytes into it", [](ByteArray& b) { ByteArray::fromText("abc")->readBytes(b, 2); }},
+    };
+    for (const auto& c : cases) {
+        const auto kept = std::make_shared<const Bytes>(original);
+        const auto buffer = ByteArray::fromShared(kept);
+        EXPECT_EQ(buffer->view().data(), kept->data()) << c.name << ": read in place";
+        EXPECT_EQ(buffer->readUnsignedInt(), uint32_t(original[0]) << 24 | original[1] << 16 | original[2] << 8 | original[3]);
+        buffer->setPosition(0);
+        c.change(*buffer);
+        EXPECT_EQ(*kept, original) << c.name;
+        EXPECT_NE(buffer->view().data(), kept->data()) << c.name;
+        EXPECT_NE(buffer->bytes(), original) << c.name << ": the change is the buffer's";
+    }
+    // Another buffer over the same bytes sees none of it.
+    const auto kept = std::make_shared<const Bytes>(original);
+    const auto a = ByteArray::fromShared(kept), b = ByteArray::fromShared(kept);
+    a->writeByte(0);
+    EXPECT_EQ(b->bytes(), original);
+    EXPECT_EQ(ByteArray::fromShared(nullptr)->length(), 0u);
+}
+
 TEST(ByteArray, IsReachableByNameAsARuntimeClass) {
     auto cls = flash::NativeLibrary::named(flash::NativeLibrary::RUNTIME).find(u"flash.utils.ByteArray");
     ASSERT_TRUE(cls);
