@@ -81,7 +81,7 @@ u16string button(const u16string& stylename, const u16string& back, const u16str
 u16string components() {
     const auto& profile = edition::registration();
     return u"<components>" + button(kStep + u"BackBtn", u"BackBTn", u"BackTxt", profile.backIconRect, 40, 40, 22, 18) +
-           button(kStep + u"EnterBtn", u"EnterBack", u"EnterTxt", profile.enterIconRect, 221, 67, 170, 148) +
+           button(kStep + u"EnterBtn", u"EnterBack", u"EnterTxt", profile.enterIconRect, 221, 67, 170, 140) +
            button(kStep + u"ChooseView.ConfirmBtn", u"EnterBack", u"ConfirmTxt", profile.confirmIconRect, 221, 67, 218, 310,
                   u" enableHtml='false' mouseChildren='false' pressEnable='false' tipGapH='0' tipGapV='0'") +
            u"<component stylename='mainloadingii.register.InputBack' classname='com.jostrel.ui.image.ScaleBitmapImage'"
