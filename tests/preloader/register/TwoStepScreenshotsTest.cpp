@@ -13,6 +13,7 @@
 #include "loading/MaxLoadingII.h"
 #include "preloader/register/CreationFixture.h"
 #include "register/ChooseView.h"
+#include "register/RoleItem.h"
 #include "register/InputNameView.h"
 #include "register/TwoStepFigureView.h"
 
@@ -23,7 +24,7 @@ TEST(TwoStepScreenshots, TheScreenOfEachLineageBEditionFromRoleToHandOff) {
     for (EditionId id : {EditionId::PortugueseB, EditionId::EnglishB, EditionId::EnglishB2}) {
         CreationFixture f(id);
         const std::string code = flash::toUtf8(edition::Editions::get(id).code);
-        flash::Math::seedRandom(3 + static_cast<uint64_t>(id));  // a different first role in each
+        flash::Math::seedRandom(3);
         f.loadArt();
         f.registerStyles();
         // The road's black backdrop under the screen.
@@ -36,7 +37,12 @@ TEST(TwoStepScreenshots, TheScreenOfEachLineageBEditionFromRoleToHandOff) {
         // enough for both to show, and to the middle of the stage.
         view->setX(200);
         view->setY(248);
-        f.advance(500);  // the first selection's fades have run
+        // Another role than the one drawn first in the English editions, picked on its card.
+        if (id != EditionId::PortugueseB) {
+            const auto card = view->chooseView()->roleList()[id == EditionId::EnglishB ? 2 : 0]->getBounds(f.stage);
+            f.input->tap(card->x + 50, card->y + 110);
+        }
+        f.advance(500);  // the selection's fades have run
         f.shot(code + "_1_role_step");
 
         f.tapOn(view->chooseView()->confirmBtn());
