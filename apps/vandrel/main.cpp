@@ -5,12 +5,14 @@
 // The storage directory is $XDG_DATA_HOME/vandrel (~/.local/share/vandrel) unless moved. The
 // desktop login extension signs in with VANDREL_TEST_USER and VANDREL_TEST_PASSWORD.
 // --demo starts the stand-in game server on the build's loopback port (its game pages over TLS, with
-// an authority made for the run that the runtime trusts), answers the platform
-// picker by itself, prints the host log and ends once the edition movie has loaded its modules and
-// the host has traced the game client's ready start-up.
+// an authority made for the run that the runtime trusts), answers the platform picker by itself,
+// prints the host log and the preloader's trace, and ends once the preloader has logged in, loaded
+// its tables, shown the big loading screen and booted the game client to its ready core, and the
+// host has traced that start-up.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -18,7 +20,11 @@
 #include <utility>
 #include <vector>
 
+#include "Loading.h"
+#include "edition/Editions.h"
+#include "edition/RunningPreloader.h"
 #include "flash/core/Player.h"
+#include "flash/core/Trace.h"
 #include "flash/core/Utf8.h"
 #include "flash/display/Stage.h"
 #include "flash/filesystem/File.h"
@@ -30,7 +36,7 @@
 #include "host/SwfFixer.h"
 #include "standin/app/AppShell.h"
 #include "standin/desktop/DesktopWindow.h"
-#include "standin/edition/EditionRecord.h"
+#include "standin/client/ClientRecord.h"
 #include "standin/login/LoginEnvironment.h"
 #include "standin/login/LoginExtension.h"
 
@@ -54,39 +60,53 @@ std::string randomText() {
     return "demo" + std::to_string(rd());
 }
 
-// A file that the build wrote for the stand-in server; empty when missing.
-std::string serverFile(const std::string& name) {
-    std::FILE* f = std::fopen((std::string(VANDREL_SERVER_DIR) + "/s1/" + name).c_str(), "rb");
-    std::string bytes;
-    if (!f) return bytes;
-    char buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-    std::fclose(f);
-    return bytes;
-}
-
 // The demo's server: one platform per edition, each serving a preloader of that edition's size.
 std::unique_ptr<gameserver::GameServer> demoServer(const standin::TestAccount& account) {
     gameserver::ServerConfig config;
     config.port = VANDREL_DEMO_PORT;
-    config.root = VANDREL_SERVER_DIR;
     config.account = gameserver::Account{account.user, account.password};
     // The host passes "https:", so the road runs over TLS: the game pages are on the TLS listener,
     // whose authority of this run the runtime trusts.
     config.tls = true;
-    std::stringstream sizes(VANDREL_EDITION_SIZES);
-    std::string size;
-    for (size_t row = 1; row < config.platforms.size() && std::getline(sizes, size, ','); ++row)
+    // The same game addresses in every demo, so that a second run finds the first run's caches.
+    config.tlsPort = VANDREL_DEMO_PORT + 1;
+    std::stringstream sizes(VANDREL_EDITION_SIZES), codes(VANDREL_EDITION_CODES);
+    std::string size, code;
+    for (size_t row = 1; row < config.platforms.size() && std::getline(sizes, size, ',') && std::getline(codes, code, ',');
+         ++row) {
         config.platforms[row].preloaderSize = std::stoull(size);
+        // The server keeps its files in the form that its edition's lineage reads.
+        if (const auto* edition = edition::Editions::byCode(flash::fromUtf8(code)); edition && edition->lineage == edition::Lineage::B)
+            config.platforms[row].lineage = gameserver::Lineage::B;
+    }
     auto server = std::make_unique<gameserver::GameServer>(config);
     server->start();
     flash::net::HttpEngine::setExtraCertificateAuthority(server->certificateAuthorityFile());
-    // Every platform's game directory serves the stand-in code module and game client module.
-    for (const char* file : {"module.swf", "2.png"}) {
-        const std::string bytes = serverFile(file);
-        for (const auto& p : config.platforms) server->putFile("/" + p.id + "/s1/" + file, bytes);
-    }
     return server;
+}
+
+// What the preloader's road stands at, in words, for the demo's output.
+const char* roadName(Loading::Road road) {
+    switch (road) {
+        case Loading::Road::Created: return "made";
+        case Loading::Road::Started: return "started";
+        case Loading::Road::ConfigRequested: return "config.xml requested";
+        case Loading::Road::AccountCheck: return "account check";
+        case Loading::Road::MissingSite: return "site missing from the config";
+        case Loading::Road::Login: return "login sent";
+        case Loading::Road::Queued: return "in the login queue";
+        case Loading::Road::Refused: return "login refused";
+        case Loading::Road::VersionTables: return "logged in: small loading view, version tables";
+        case Loading::Road::LaunchChoice: return "launch choice";
+        case Loading::Road::NoviceReady: return "novice progress read";
+        case Loading::Road::NormalUI: return "big loading screen's module";
+        case Loading::Road::LoadingBg: return "background picture";
+        case Loading::Road::SmallExit: return "small loading view ends";
+        case Loading::Road::ClientBoot: return "big loading screen: client boot";
+        case Loading::Road::NewPlayer: return "new player";
+        case Loading::Road::Stopped: return "stopped";
+    }
+    return "?";
 }
 
 }  // namespace
@@ -152,33 +172,44 @@ int main(int argc, char** argv) {
         player.run();
         return 0;
     }
-    // The demo prints the host log as it grows and ends once the edition's modules have loaded and
-    // the game client is ready.
-    size_t printed = 0;
+    // The demo prints the host log and the preloader's trace as they grow, and ends once the game
+    // client's core is ready and the host has traced it.
+    std::vector<std::u16string> traced;
+    flash::setTraceSink([&traced](const std::u16string& line) { traced.push_back(line); });
+    size_t printed = 0, printedTrace = 0;
     double readyAt = -1;
     const auto hostLog = [&shell]() -> const host::HostLog* {
         auto main = std::dynamic_pointer_cast<host::Main>(shell.host());
         return main ? &main->lines() : nullptr;
     };
+    std::optional<Loading::Road> shownRoad;
+    std::vector<std::u16string> shownClient;
     const bool done = player.runUntil([&] {
+        auto main = std::dynamic_pointer_cast<host::Main>(shell.host());
+        const auto launcher = main && main->loader() ? std::dynamic_pointer_cast<Loading>(main->loader()->content()) : nullptr;
+        if (launcher && launcher->road() != shownRoad) {
+            shownRoad = launcher->road();
+            std::printf("preloader %s: %s\n", flash::toUtf8(edition::current().code).c_str(), roadName(*shownRoad));
+        }
+        for (const auto& road = standin::ClientRecord::last().road; shownClient.size() < road.size();) {
+            shownClient.push_back(road[shownClient.size()]);
+            std::printf("game client: %s\n", flash::toUtf8(shownClient.back()).c_str());
+        }
         if (const auto* log = hostLog()) {
             for (; printed < log->lines().size(); ++printed) std::printf("%s\n", flash::toUtf8(log->lines()[printed]).c_str());
+            for (; printedTrace < traced.size(); ++printedTrace) std::printf("trace: %s\n", flash::toUtf8(traced[printedTrace]).c_str());
             std::fflush(stdout);
         }
-        // Done once the modules have loaded and the host has traced the ready client once.
-        const auto& record = standin::EditionRecord::last();
-        if (record.moduleCalls.size() < 2 || !record.clientReady()) return false;
+        if (!standin::ClientRecord::last().coreReady()) return false;
         if (readyAt < 0) readyAt = player.timeMs();
         return player.timeMs() >= readyAt + host::DisplayControl::ENFORCE_EVERY_MS;
     }, seconds * 1000);
-    const auto& record = standin::EditionRecord::last();
-    std::printf("edition %s started with %zu movie parameters; module loads:", flash::toUtf8(record.edition).c_str(),
-                record.parameters.size());
-    for (const auto& call : record.moduleCalls) std::printf(" %s", flash::toUtf8(call.operation).c_str());
-    std::printf("; game client:");
-    for (const auto& step : record.client) std::printf(" %s", flash::toUtf8(step).c_str());
-    for (const auto& problem : record.problems) std::printf("\nproblem: %s", flash::toUtf8(problem).c_str());
-    std::printf("\n");
+    flash::setTraceSink(nullptr);
+    const auto& client = standin::ClientRecord::last();
+    std::printf("edition %s; game client:", flash::toUtf8(edition::current().code).c_str());
+    for (const auto& step : client.road) std::printf(" %s", flash::toUtf8(step).c_str());
+    std::printf("; %zu requests, %zu bytes downloaded; %zu error reports\n", server->requests().size(),
+                server->requests().bytesSent(), server->errorReports().received().size());
     server->stop();
     return done ? 0 : 1;
 }

@@ -9,8 +9,10 @@
 #include "Md5Versions.h"
 
 #include "com/jostrel/loader/DisplayLoader.h"
+#include "com/jostrel/loader/LoaderManagerII.h"
 #include "com/jostrel/loader/LoaderSavingManager.h"
 #include "com/jostrel/loader/data/LoaderInfo.h"
+#include "com/jostrel/loader/data/LoaderPriority.h"
 #include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/ui/LayerManager.h"
@@ -23,6 +25,7 @@
 #include "flash/core/NumberText.h"
 #include "flash/core/Player.h"
 #include "flash/core/Registration.h"
+#include "flash/core/Trace.h"
 #include "flash/core/UriCoding.h"
 #include "flash/crypto/Md5.h"
 #include "flash/crypto/SecureRandom.h"
@@ -47,6 +50,9 @@
 #include "manager/DesktopManager.h"
 #include "manager/ExternalInterfaceManager.h"
 #include "newbie/NoviceRequest.h"
+#include "preloader/LoginPreload.h"
+#include "preloader/NormalLuncher.h"
+#include "preloader/TipText.h"
 #include "queue/LoginQueue.h"
 #include "queue/LoginQueueView.h"
 #include "utils/CrytoUtils.h"
@@ -161,14 +167,7 @@ void Loading::init() {
     bridge->setSelfAdapting();
     DesktopManager::Instance()->checkIsDesktop();
 
-    // White: the text stands on the app's black screen.
-    _textFormat = flash::create<flash::text::TextFormat>(Value(u"Arial"), Value(18), Value(0xFFFFFF), Value(true));
-    _textFormat->align = u"center";
-    _tip = flash::create<flash::text::TextField>();
-    _tip->setDefaultTextFormat(_textFormat);
-    _tip->setAutoSize(u"center");
-    _tip->setMouseEnabled(false);
-    _tip->setWidth(1000);
+    _tip = preloader::TipText::make();
 
     _userInfo = flash::newObject();
     readMovieParameters();
@@ -614,15 +613,98 @@ void Loading::setupMD5() {
 }
 
 void Loading::onMD5LoadProgress(const std::shared_ptr<flash::Object>& info) {
-    const auto record = std::dynamic_pointer_cast<com::jostrel::loader::data::LoaderInfo>(info);
-    const double share = record ? record->bytesLoaded / record->bytesTotal : 0;
-    const double value = std::isfinite(share) ? std::trunc(share * 50) : 0;
-    loading::SmallLoading::Instance()->setProgress(static_cast<int32_t>(value));
+    showSmallProgress(info, 0, 50);
 }
 
-// Where the launch choice takes over.
+int32_t Loading::smallProgress(double fraction, double base, double span) {
+    const double value = base + fraction * span;
+    return std::isfinite(value) ? static_cast<int32_t>(std::trunc(value)) : 0;
+}
+
+void Loading::showSmallProgress(const std::shared_ptr<flash::Object>& info, double base, double span) {
+    const auto record = std::dynamic_pointer_cast<com::jostrel::loader::data::LoaderInfo>(info);
+    const double share = record ? record->bytesLoaded / record->bytesTotal : 0;
+    loading::SmallLoading::Instance()->setProgress(smallProgress(share, base, span));
+}
+
+// ---- the launch choice
+
 void Loading::checkLunch() {
+    if (road_ == Road::Stopped) return;
     road_ = Road::LaunchChoice;
+    const Value* active = _userInfo->findDynamic(u"isActive");
+    if (!active || !active->toBoolean()) return lunchRegister();
+    if (edition::launcher().queriesNovice) return reqNoviceProcess();
+    loadNormalUI();
+}
+
+void Loading::lunchRegister() {
+    road_ = Road::NewPlayer;
+    if (edition::launcher().preloadSetUpAtLaunchChoice) {
+        _userInfo->setDynamic(u"noviceProcess", Value(0));
+        preloader::LoginPreload::setup(_config, _userInfo);
+    }
+    const auto info = std::dynamic_pointer_cast<flash::display::LoaderInfo>(ownInfo_);
+    const auto road = preloaderClass(info, REGISTER_LUNCHER_CLASS);
+    if (!road) {
+        flash::trace(u"Loading: no new-player road (" + REGISTER_LUNCHER_CLASS + u") in this preloader; the road stops here.");
+        return;
+    }
+    const Value args[] = {Value(_config), Value(_userInfo), Value(stage_.lock())};
+    road->construct()->callProperty(u"lunch", args);
+}
+
+void Loading::loadNormalUI() {
+    road_ = Road::NormalUI;
+    using com::jostrel::loader::data::LoaderInfo;
+    com::jostrel::loader::LoaderManagerII::instance()->load(
+        Value(ComponentSetting::getUISourcePath(preloader::NormalLuncher::UIMODULE_NAME)), LoaderInfo::MODULE_LOADER,
+        com::jostrel::loader::data::LoaderPriority::Priority_8,
+        callback([](Loading& self, std::span<const Value>) { self.onNormalUILoadComplete(); }, 2),
+        callback([](Loading& self, std::span<const Value> a) { self.onNormalUILoadProgress(a.empty() ? nullptr : a[0].toObject()); }, 1));
+}
+
+void Loading::onNormalUILoadProgress(const std::shared_ptr<flash::Object>& info) {
+    showSmallProgress(info, 50, 30);
+}
+
+void Loading::onNormalUILoadComplete() {
+    // With the module or without: the big loading screen asks for it again itself.
+    if (road_ != Road::NormalUI) return;
+    road_ = Road::LoadingBg;
+    using com::jostrel::loader::data::LoaderInfo;
+    const Value query(flash::newObject({{u"rnd", Value(*ComponentSetting::LOGIN_RND)}}));
+    com::jostrel::loader::LoaderManagerII::instance()->load(
+        Value(ComponentSetting::getProjectSourcePath(LOADING_BG_FILE)), LoaderInfo::DISPLAY_LOADER,
+        com::jostrel::loader::data::LoaderPriority::Priority_8,
+        callback([](Loading& self, std::span<const Value> a) { self.onloadingBgCompleteHandler(a.size() > 1 ? a[1] : Value()); }, 2),
+        callback([](Loading& self, std::span<const Value> a) { self.onloadingBgProgress(a.empty() ? nullptr : a[0].toObject()); }, 1),
+        nullptr, flash::null, query);
+}
+
+void Loading::onloadingBgProgress(const std::shared_ptr<flash::Object>& info) {
+    showSmallProgress(info, 80, 20);
+}
+
+void Loading::onloadingBgCompleteHandler(const Value& content) {
+    if (road_ != Road::LoadingBg) return;
+    road_ = Road::SmallExit;
+    const auto picture = content.as<flash::display::DisplayObject>();
+    const Value record(flash::newObject({{u"url", Value(LOADING_BG_CLASS)}, {u"bg", picture ? Value(picture) : Value(flash::null)}}));
+    const auto next = callback([](Loading& self, std::span<const Value> a) { self.lunchNormal(a.empty() ? Value() : a[0]); }, 1);
+    loading::SmallLoading::Instance()->exit(next, record);
+}
+
+void Loading::lunchNormal(const Value& record) {
+    if (road_ != Road::SmallExit) return;
+    road_ = Road::ClientBoot;
+    const auto stage = stage_.lock();
+    auto screen = loading::MaxLoading::Instance();
+    screen->addBgToMc(record);
+    screen->show(stage);
+    auto boot = flash::create<preloader::NormalLuncher>();
+    boot_ = boot;
+    boot->lunch(_config, _userInfo, stage, screen);
 }
 
 // ---- novice progress
@@ -640,6 +722,7 @@ void Loading::__noviceReqCompleteHandler(Event&) {
     // The body as it came, not a number; a failed query counts as an empty one.
     _userInfo->setDynamic(u"noviceProcess", Value(request->data()));
     road_ = Road::NoviceReady;
+    loadNormalUI();
 }
 
 // ---- the https rewrite
@@ -680,17 +763,7 @@ void Loading::__stageResizeHandler(Event&) {
 
 void Loading::centreTip() {
     const auto stage = stage_.lock();
-    if (!_tip || !stage) return;
-    // A text wider than the stage (a refusal on a phone's stage) wraps inside it, so that it can
-    // be read whole; one that fits keeps its single line.
-    const double room = stage->stageWidth() - 2 * TIP_MARGIN;
-    _tip->setWordWrap(false);
-    if (room > 0 && _tip->textWidth() + 4 > room) {
-        _tip->setWordWrap(true);
-        _tip->setWidth(room);
-    }
-    _tip->setX((stage->stageWidth() - _tip->width()) / 2);
-    _tip->setY((stage->stageHeight() - _tip->height()) / 2);
+    if (_tip && stage) preloader::TipText::centre(*_tip, *stage);
 }
 
 void Loading::onUnload(Event&) {
@@ -716,8 +789,10 @@ void Loading::halt() {
     disposeQueueView();
     // The small loading view stands on the stage itself: it goes with the launcher that showed it.
     if (auto view = smallLoading_.lock()) view->dispose();
-    if (auto request = std::move(noviceRequest_))
+    if (auto request = std::move(noviceRequest_)) {
         request->removeEventListener(Event::COMPLETE, this, &Loading::__noviceReqCompleteHandler);
+        request->close();
+    }
     if (auto stage = stage_.lock()) stage->removeEventListener(Event::RESIZE, this, &Loading::__stageResizeHandler);
     removeEventListener(Event::ADDED_TO_STAGE, this, &Loading::onAddedToStage);
     // The framework's layers stand on the stage itself: they go with the launcher that put them there.

@@ -16,8 +16,8 @@
 #include "flash/display/Sprite.h"
 #include "flash/net/URLLoader.h"
 #include "flash/text/TextField.h"
-#include "flash/text/TextFormat.h"
 #include "flash/xml/XML.h"
+#include "preloader/TipText.h"
 
 namespace flash::events {
 class Event;
@@ -34,6 +34,9 @@ class SmallLoading;
 namespace newbie {
 class NoviceRequest;
 }
+namespace preloader {
+class NormalLuncher;
+}
 namespace queue {
 class LoginQueue;
 class LoginQueueView;
@@ -44,13 +47,18 @@ public:
     static constexpr double RETURN_DELAY_MS = 3000;
     // What the tip field keeps free at each side of the stage when its text has to wrap (the
     // app's own buttons stand there).
-    static constexpr double TIP_MARGIN = 80;
+    static constexpr double TIP_MARGIN = preloader::TipText::MARGIN;
     inline static const std::u16string SELECTLIST_LOAD_ERROR = u"SELECTLIST_LOAD_ERROR";
     inline static const std::u16string CONFIG_FAIL_TEXT = u"Load config file fail! Please try again later!";
     inline static const std::u16string SELECTLIST_FAIL_TEXT = u"Load selectList fail! Please try again later!";
     inline static const std::u16string DEFAULT_CONFIG_URL = u"config.xml";
     // The client's background preload, a later part of the road, reached by name until it is there.
     inline static const std::u16string LOGIN_PRELOAD_CLASS = u"preloader.LoginPreload";
+    // The new-player road, a later part of the road, reached by name until it is there.
+    inline static const std::u16string REGISTER_LUNCHER_CLASS = u"preloader.RegisterLuncher";
+    // The big loading screen's built-in background, exported by "mainloading".
+    inline static const std::u16string LOADING_BG_CLASS = u"asset.loading.MainLoadingBg";
+    inline static const std::u16string LOADING_BG_FILE = u"background.jpg";
     // The game server's socket policy port.
     inline static const std::u16string POLICY_PORT = u":843";
 
@@ -67,6 +75,11 @@ public:
         VersionTables,  // logged in: the small loading view shows, the version tables load
         LaunchChoice,   // the version tables are entered
         NoviceReady,    // the novice progress of an existing player is in the record
+        NormalUI,       // the big loading screen's UI module "mainloading" is requested
+        LoadingBg,      // its background picture is requested
+        SmallExit,      // the small loading view plays its logo to its end
+        ClientBoot,     // the big loading screen shows and the client boot drives it
+        NewPlayer,      // handed to the new-player road (or stopped where it is absent)
         Stopped
     };
 
@@ -80,6 +93,8 @@ public:
     const std::u16string& requestPath() const { return _requestPath; }
     const std::u16string& flashSite() const { return _flashSite; }
     const std::u16string& loginType() const { return _loginType; }
+    // The client boot of the existing-player road, while it runs.
+    std::shared_ptr<preloader::NormalLuncher> boot() const { return boot_.lock(); }
     // The login queue view while it shows.
     std::shared_ptr<flash::display::Sprite> queueView() const;
 
@@ -89,6 +104,10 @@ public:
     // Whether an address names a host (letters, digits and "-" in dot-separated labels, as
     // dotted IPv4 addresses do too), so that it may go into a policy address.
     static bool isHostName(std::u16string_view address);
+
+    // The small loading view's percentage for a download's fraction f: the whole part of
+    // base + f × span, 0 for a value that is no finite number (a total of 0).
+    static int32_t smallProgress(double fraction, double base, double span);
 
     // The launch choice's novice progress query of an existing player (lineage A): its reply
     // goes into the record's noviceProcess, and the road goes on.
@@ -138,6 +157,16 @@ private:
     void onMD5LoadProgress(const std::shared_ptr<flash::Object>& info);
     void checkLunch();
     void __noviceReqCompleteHandler(flash::events::Event& event);
+    // The launch choice's two roads.
+    void lunchRegister();
+    void loadNormalUI();
+    void onNormalUILoadProgress(const std::shared_ptr<flash::Object>& info);
+    void onNormalUILoadComplete();
+    void onloadingBgProgress(const std::shared_ptr<flash::Object>& info);
+    void onloadingBgCompleteHandler(const flash::Value& content);
+    void lunchNormal(const flash::Value& record);
+    // The small loading view at base + f × span of a download's fraction f; 0 for no finite value.
+    void showSmallProgress(const std::shared_ptr<flash::Object>& info, double base, double span);
     // A callback for the road's objects that acts only while this launcher's road goes on.
     std::shared_ptr<flash::Function> callback(std::function<void(Loading&, std::span<const flash::Value>)> step,
                                               int length);
@@ -163,12 +192,12 @@ private:
     std::u16string _sid;
     std::shared_ptr<flash::Object> _userInfo;
     std::shared_ptr<flash::text::TextField> _tip;
-    std::shared_ptr<flash::text::TextFormat> _textFormat;
     std::shared_ptr<queue::LoginQueueView> _queueView;
     std::shared_ptr<flash::net::URLLoader> selectListLoader_;
     std::weak_ptr<queue::LoginQueue> loginQueue_;  // the queue keeps itself while it works
     std::shared_ptr<newbie::NoviceRequest> noviceRequest_;
     std::weak_ptr<loading::SmallLoading> smallLoading_;  // shown by this launcher
+    std::weak_ptr<preloader::NormalLuncher> boot_;
 
     Road road_ = Road::Created;
     bool started_ = false;

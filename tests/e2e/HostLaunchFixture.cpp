@@ -30,13 +30,21 @@ HostLaunchFixture::HostLaunchFixture() {
     standin::LoginEnvironment::reset();
     standin::LoginExtension::registerDesktop();
     standin::LoginEnvironment::instance().account = standin::TestAccount{"ana", "secret"};
+    // A new start of the app forgets the run; its stores on disk stay.
+    shell.beforeStart = [] {
+        host::SwfFixer::resetRun();
+        flash::net::SharedObject::forgetAll();
+    };
 
     gameserver::ServerConfig config;
     config.tls = true;
     config.account = gameserver::Account{"ana", "secret"};
-    for (size_t i = 0; i < kByPlatform.size(); ++i)
-        if (auto size = testsupport::editionServerSize(edition::Editions::get(kByPlatform[i]).code))
-            config.platforms[i].preloaderSize = *size;
+    for (size_t i = 0; i < kByPlatform.size(); ++i) {
+        const auto& e = edition::Editions::get(kByPlatform[i]);
+        if (auto size = testsupport::editionServerSize(e.code)) config.platforms[i].preloaderSize = *size;
+        // The server keeps its files in the form that its edition's lineage reads.
+        if (e.lineage == edition::Lineage::B) config.platforms[i].lineage = gameserver::Lineage::B;
+    }
     platforms = config.platforms;
     server = std::make_unique<gameserver::GameServer>(config);
     server->start();
@@ -64,6 +72,10 @@ std::shared_ptr<Loading> HostLaunchFixture::launcher() const {
 }
 
 bool HostLaunchFixture::play(size_t platform, Loading::Road road, double maxMs) {
+    return play(platform, [&] { return launcher() && launcher()->road() == road; }, maxMs);
+}
+
+bool HostLaunchFixture::play(size_t platform, const std::function<bool()>& done, double maxMs) {
     standin::LoginEnvironment::instance().listAnswers = {static_cast<int>(platform)};
     if (!started_) {
         // The first start opens the picker by itself.
@@ -72,8 +84,7 @@ bool HostLaunchFixture::play(size_t platform, Loading::Road road, double maxMs) 
     } else {
         main()->showPlatformPicker();
     }
-    return player.runUntil(
-        [&] { return launcher() && launcher()->road() == road && edition::current().id == kByPlatform[platform]; }, maxMs);
+    return player.runUntil([&] { return edition::current().id == kByPlatform[platform] && done(); }, maxMs);
 }
 
 std::vector<std::u16string> HostLaunchFixture::uncaughtLines() const {

@@ -1,6 +1,8 @@
 // The app started by its host against the stand-in server over TLS, each platform's server running
-// one of the real preloader editions; picks a platform and runs until its launcher stands at a step.
+// one of the real preloader editions (its preloader size and the files of its lineage); picks a
+// platform and runs until its launcher stands at a step.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@ protected:
     std::shared_ptr<Loading> launcher() const;
     // Starts the app, picks the platform and runs until its launcher stands there.
     bool play(size_t platform, Loading::Road road, double maxMs = 30000);
+    // ... or until the platform's edition runs and `done` holds.
+    bool play(size_t platform, const std::function<bool()>& done, double maxMs = 30000);
     // The host's log lines of errors nobody handled, and the whole log.
     std::vector<std::u16string> uncaughtLines() const;
     std::string dump() const;

@@ -4,22 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "flash/core/Player.h"
 #include "flash/core/Utf8.h"
 #include "flash/desktop/NativeApplication.h"
 #include "flash/display/Stage.h"
 #include "flash/filesystem/File.h"
+#include "flash/net/HttpEngine.h"
 #include "flash/net/SharedObject.h"
 #include "gameserver/GameServer.h"
 #include "host/Main.h"
 #include "host/SwfFixer.h"
 #include "standin/app/AppShell.h"
+#include "standin/client/ClientRecord.h"
 #include "standin/desktop/DesktopWindow.h"
-#include "standin/edition/EditionRecord.h"
 #include "standin/login/LoginEnvironment.h"
 #include "standin/login/LoginExtension.h"
 #include "support/TestPaths.h"
@@ -27,13 +26,6 @@
 namespace {
 
 const std::filesystem::path kBuild = std::filesystem::path(VANDREL_BINARY_DIR) / "apps" / "vandrel";
-
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class HostMenuRoad : public ::testing::Test {
 protected:
@@ -43,7 +35,7 @@ protected:
         flash::net::SharedObject::forgetAll();
         flash::desktop::NativeApplication::nativeApplication()->reset();
         host::SwfFixer::resetRun();
-        standin::EditionRecord::reset();
+        standin::ClientRecord::reset();
         standin::LoginEnvironment::reset();
         standin::LoginExtension::registerDesktop();
         std::random_device rd;
@@ -60,16 +52,17 @@ protected:
 
         gameserver::ServerConfig config;
         config.account = gameserver::Account{account.user, account.password};
+        // The host passes "https:": the preloader's road goes over TLS.
+        config.tls = true;
         server = std::make_unique<gameserver::GameServer>(config);
         server->start();
-        for (size_t i = 0; i < config.platforms.size(); ++i) {
+        flash::net::HttpEngine::setExtraCertificateAuthority(server->certificateAuthorityFile());
+        for (size_t i = 0; i < config.platforms.size(); ++i)
             host::Main::PLATFORMS[i].address = flash::fromUtf8(server->loginPageAddress(config.platforms[i].id));
-            for (const char* file : {"module.swf", "2.png"})
-                server->putFile("/" + config.platforms[i].id + "/s1/" + file, readFile(kBuild / "server" / "s1" / file));
-        }
     }
     ~HostMenuRoad() override {
         server->stop();
+        flash::net::HttpEngine::setExtraCertificateAuthority("");
         standin::LoginEnvironment::reset();
         standin::LoginExtension::unregisterDesktop();
         host::SwfFixer::resetRun();
@@ -88,10 +81,8 @@ protected:
             for (const auto& l : main()->lines().lines()) out += flash::toUtf8(l) + "\n";
         return out;
     }
-    bool gameRunning() const {
-        const auto& calls = standin::EditionRecord::last().moduleCalls;
-        return main() && main()->playing() && calls.size() == 2;
-    }
+    // The preloader has booted the game client to its ready core.
+    bool gameRunning() const { return main() && main()->playing() && standin::ClientRecord::last().coreReady(); }
     void screenshot(const std::string& name) {
         window.screenshot((testsupport::outputDir("e2e/host-menu") / name).string());
     }
@@ -181,7 +172,7 @@ TEST_F(HostMenuRoad, APlatformChangeWhilePlayingRestartsIntoItsLoginPageOnce) {
 
     // Back, "Plataforma", then the fourth platform.
     env.listAnswers = {7, 3};
-    standin::EditionRecord::reset();
+    standin::ClientRecord::reset();
     window.key(27, 27, true);
     ASSERT_TRUE(player.runUntil([&] { return shell.starts() == 2 && gameRunning(); }, 30000)) << dump();
     EXPECT_EQ(main()->platformIdx(), 3);

@@ -1,7 +1,9 @@
 // The host's road end to end: the app starts, the picker opens, a platform is chosen, the desktop
 // extension signs in at the stand-in server, the probe picks the edition, the edition movie runs
-// with its movie parameters and its module loads go through __lofix and loadByteZ; the game client
-// module loads into the game's domain, where the host keeps the world map in 2D and traces its start-up.
+// with its movie parameters (a stand-in edition of the host's own fixture, whose module loads go
+// through __lofix and loadByteZ), settings carry over a new start and a restart, and the real
+// preloader's game client loads into the game's domain, where the host keeps the world map in 2D
+// and traces its start-up.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +17,7 @@
 #include "flash/display/Stage.h"
 #include "flash/external/ExtensionContext.h"
 #include "flash/filesystem/File.h"
+#include "flash/net/HttpEngine.h"
 #include "flash/net/SharedObject.h"
 #include "gameserver/GameServer.h"
 #include "flash/display/Loader.h"
@@ -22,16 +25,24 @@
 #include "host/Main.h"
 #include "host/SwfFixer.h"
 #include "standin/app/AppShell.h"
+#include "Loading.h"
+#include "com/jostrel/loader/DisplayLoader.h"
+#include "edition/Editions.h"
+#include "edition/RunningPreloader.h"
+#include "flash/system/LoaderContext.h"
+#include "gameserver/ClientFiles.h"
+#include "standin/client/ClientRecord.h"
 #include "standin/edition/EditionMovie.h"
 #include "standin/edition/EditionRecord.h"
 #include "standin/login/LoginEnvironment.h"
 #include "standin/login/LoginExtension.h"
+#include "support/EditionMovies.h"
 #include "support/TestPaths.h"
 
 namespace {
 
-const std::filesystem::path kInstall = std::filesystem::path(VANDREL_BINARY_DIR) / "apps" / "vandrel" / "install";
-const std::filesystem::path kServerFiles = std::filesystem::path(VANDREL_BINARY_DIR) / "apps" / "vandrel" / "server" / "s1";
+const std::filesystem::path kInstall = testsupport::editionsRoot();
+const std::filesystem::path kStandins = testsupport::standinInstallRoot();
 
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -43,6 +54,7 @@ std::string readFile(const std::filesystem::path& p) {
 // The byte size of one further edition that the build put in the install directory.
 uint64_t aFurtherEditionSize() {
     for (const auto& e : std::filesystem::directory_iterator(kInstall / "game")) {
+        if (e.path().extension() != ".swf") continue;
         const std::string name = e.path().filename().string();
         if (name.rfind("Loading_", 0) == 0) return std::stoull(name.substr(8));
     }
@@ -53,6 +65,7 @@ class HostRoad : public ::testing::Test {
 protected:
     HostRoad() {
         flash::filesystem::File::setApplicationRoot(kInstall);
+        standin::ClientRecord::reset();
         flash::filesystem::File::setStorageRoot(storage.path());
         flash::net::SharedObject::forgetAll();
         host::SwfFixer::resetRun();
@@ -65,22 +78,34 @@ protected:
     }
     ~HostRoad() override {
         if (server) server->stop();
+        flash::net::HttpEngine::setExtraCertificateAuthority("");
         standin::LoginEnvironment::reset();
         standin::LoginExtension::unregisterDesktop();
         host::SwfFixer::resetRun();
+        edition::RunningPreloader::start(edition::Editions::base());
+    }
+    // The host's own fixture: stand-in editions, and the code module and client they load from the
+    // game directory.
+    void useStandinEditions() {
+        flash::filesystem::File::setApplicationRoot(kStandins);
+        for (const auto& p : platforms) {
+            server->putFile("/" + p.id + "/s1/module.swf", readFile(kStandins / "server" / "module.swf"));
+            server->putFile("/" + p.id + "/s1/2.png", gameserver::ClientFiles::module(gameserver::ClientFiles::Build::Working));
+        }
     }
     void startServer(std::vector<gameserver::Platform> platforms, std::chrono::milliseconds late = std::chrono::milliseconds(12000)) {
         gameserver::ServerConfig config;
-        config.platforms = std::move(platforms);
+        config.platforms = platforms;
+        this->platforms = std::move(platforms);
         config.account = gameserver::Account{account.user, account.password};
         config.lateAnswerDelay = late;
+        // The host passes "https:": the game pages and what the preloader asks for go over TLS.
+        config.tls = true;
         server = std::make_unique<gameserver::GameServer>(config);
         server->start();
-        for (size_t i = 0; i < config.platforms.size(); ++i) {
+        flash::net::HttpEngine::setExtraCertificateAuthority(server->certificateAuthorityFile());
+        for (size_t i = 0; i < config.platforms.size(); ++i)
             host::Main::PLATFORMS[i].address = flash::fromUtf8(server->loginPageAddress(config.platforms[i].id));
-            for (const char* file : {"module.swf", "2.png"})
-                server->putFile("/" + config.platforms[i].id + "/s1/" + file, readFile(kServerFiles / file));
-        }
     }
     std::shared_ptr<host::Main> main() const { return std::dynamic_pointer_cast<host::Main>(shell.host()); }
     bool logged(const std::u16string& line) const {
@@ -122,10 +147,24 @@ protected:
         return calls.size() == 2 && calls[0].domain && calls[1].domain;
     }
 
+    // The real preloader's launcher once the host has started it, and which edition it is.
+    std::shared_ptr<Loading> launcher() const {
+        auto m = main();
+        return m && m->loader() ? std::dynamic_pointer_cast<Loading>(m->loader()->content()) : nullptr;
+    }
+    // Until a launcher other than `before` has started its road.
+    bool runToNewLauncher(const std::shared_ptr<Loading>& before, double maxMs = 30000) {
+        return player.runUntil([&] {
+            auto now = launcher();
+            return now && now != before && now->road() >= Loading::Road::Started && now->road() != Loading::Road::Stopped;
+        }, maxMs);
+    }
+
     testsupport::TempDir storage;
     flash::Player player;
     standin::AppShell shell{player};
     standin::TestAccount account;
+    std::vector<gameserver::Platform> platforms;
     std::unique_ptr<gameserver::GameServer> server;
 };
 
@@ -137,6 +176,7 @@ TEST_F(HostRoad, FromThePickerToARunningEditionWhoseModulesGoThroughTheHooks) {
     auto platforms = gameserver::defaultPlatforms();
     platforms[2].preloaderSize = size;
     startServer(platforms);
+    useStandinEditions();
     standin::LoginEnvironment::instance().listAnswers = {2};
     ASSERT_TRUE(shell.start());
     ASSERT_TRUE(player.runUntil([&] { return modulesLoaded(); }, 30000)) << dump();
@@ -174,11 +214,14 @@ TEST_F(HostRoad, FromThePickerToARunningEditionWhoseModulesGoThroughTheHooks) {
 
 TEST_F(HostRoad, ProbeOutcomesPickTheEdition) {
     struct Case { uint64_t size; std::optional<gameserver::Fault> fault; std::u16string line; std::u16string edition; };
+    const uint64_t further = aFurtherEditionSize();
+    const std::u16string furtherCode = flash::fromUtf8(std::to_string(further));
     const std::vector<Case> cases = {
-        {244783, std::nullopt, u"versão do jogo deste servidor: a mesma do Brasil", u"base"},
-        {123457, std::nullopt, u"AVISO: Loading.swf deste servidor é de uma versão que o app ainda não conhece (123457 bytes). Usando a do Brasil; se não abrir, mande este log.", u"base"},
-        {aFurtherEditionSize(), gameserver::Fault::withStatus(500), u"", u"base"},
-        {aFurtherEditionSize(), gameserver::Fault::lateAnswer(), u"", u"base"},
+        {244783, std::nullopt, u"versão do jogo deste servidor: a mesma do Brasil", u"ptA"},
+        {123457, std::nullopt, u"AVISO: Loading.swf deste servidor é de uma versão que o app ainda não conhece (123457 bytes). Usando a do Brasil; se não abrir, mande este log.", u"ptA"},
+        {further, gameserver::Fault::withStatus(500), u"", u"ptA"},
+        {further, gameserver::Fault::lateAnswer(), u"", u"ptA"},
+        {further, std::nullopt, u"versão do jogo deste servidor: " + furtherCode + u" bytes (versão própria no app)", u""},
     };
     auto platforms = gameserver::defaultPlatforms();
     for (size_t i = 0; i < cases.size(); ++i) platforms[i].preloaderSize = cases[i].size;
@@ -188,11 +231,13 @@ TEST_F(HostRoad, ProbeOutcomesPickTheEdition) {
     ASSERT_TRUE(shell.start());
     ASSERT_TRUE(player.runUntil([&] { return main() && main()->menuMode() == u"platform"; }, 10000));
     for (size_t i = 0; i < cases.size(); ++i) {
-        standin::EditionRecord::reset();
+        const auto before = launcher();
         standin::LoginEnvironment::instance().listAnswers = {static_cast<int>(i)};
         main()->showPlatformPicker();
-        ASSERT_TRUE(player.runUntil([&] { return !standin::EditionRecord::last().edition.empty(); }, 30000)) << i;
-        EXPECT_EQ(standin::EditionRecord::last().edition, cases[i].edition) << i;
+        ASSERT_TRUE(runToNewLauncher(before)) << i << "\n" << dump();
+        // The base edition for every doubt; a size the app knows, that size's own edition.
+        const auto expected = cases[i].edition.empty() ? testsupport::editionCodeOfSize(further) : cases[i].edition;
+        EXPECT_EQ(edition::current().code, expected) << i;
         EXPECT_EQ(main()->probesOpen(), 0u) << i << ": the probe's loader is closed once it has decided";
         if (!cases[i].line.empty()) {
             EXPECT_TRUE(logged(cases[i].line)) << i;
@@ -210,7 +255,7 @@ TEST_F(HostRoad, ANewStartReadsItsSettingsAndTheOneShotLogin) {
         flash::net::SharedObject::forgetAll();
     }
     ASSERT_TRUE(shell.start());
-    ASSERT_TRUE(player.runUntil([&] { return !standin::EditionRecord::last().edition.empty(); }, 30000));
+    ASSERT_TRUE(runToNewLauncher(nullptr)) << dump();
     EXPECT_EQ(main()->platformIdx(), 5);
     EXPECT_TRUE(standin::LoginEnvironment::instance().shown.empty()) << "no picker: the login page opened at once";
     EXPECT_TRUE(loggedStart(u"abrindo login: " + host::Main::PLATFORMS[5].address));
@@ -227,7 +272,7 @@ TEST_F(HostRoad, ARestartInTheSameProcessKeepsTheSettings) {
     env.restartHost = [this] { shell.restartSoon(); };
     env.listAnswers = {3};
     ASSERT_TRUE(shell.start());
-    ASSERT_TRUE(player.runUntil([&] { return !standin::EditionRecord::last().edition.empty(); }, 30000)) << dump();
+    ASSERT_TRUE(runToNewLauncher(nullptr)) << dump();
     const auto first = main();
     EXPECT_EQ(first->platformIdx(), 3);
 
@@ -242,15 +287,16 @@ TEST_F(HostRoad, TheClientLoadsIntoTheGameDomainWhereTheHostKeepsTheMapIn2DAndTr
     startServer(gameserver::defaultPlatforms());
     standin::LoginEnvironment::instance().listAnswers = {0};
     ASSERT_TRUE(shell.start());
-    ASSERT_TRUE(player.runUntil([&] { return standin::EditionRecord::last().clientDomain != nullptr; }, 30000)) << dump();
-    const auto& record = standin::EditionRecord::last();
+    ASSERT_TRUE(player.runUntil([&] { return standin::ClientRecord::last().has(u"start"); }, 30000)) << dump();
     ASSERT_TRUE(host::SwfFixer::gameDomain);
-    EXPECT_EQ(record.clientDomain, host::SwfFixer::gameDomain) << "the game's own domain, not a child of it";
+    EXPECT_EQ(com::jostrel::loader::DisplayLoader::Context()->applicationDomain, host::SwfFixer::gameDomain)
+        << "the preloader loads its modules into the game's own domain, not a child of it";
+    EXPECT_TRUE(host::SwfFixer::gameDomain->hasDefinition(u"kavor.lunch.StartupResourcesLoader"));
 
     // The trace runs on the host's 2000 ms timer and logs a text only when it changed, until the
     // client's core is ready.
     const std::u16string trace = u"inicialização do jogo: ";
-    const std::u16string ready = trace + u"etapa 5 totalPro=100 subPro=1 subProName=scene";
+    const std::u16string ready = trace + u"etapa 5 totalPro=40 subPro=1 subProName=scene";
     std::vector<std::pair<double, std::u16string>> traced;
     while (traced.empty() || traced.back().second != ready) {
         ASSERT_LT(traced.size(), 6u) << dump();
@@ -265,7 +311,7 @@ TEST_F(HostRoad, TheClientLoadsIntoTheGameDomainWhereTheHostKeepsTheMapIn2DAndTr
         // "etapa N ...": the step only goes up.
         EXPECT_LT(traced[i - 1].second.substr(trace.size() + 6, 1), traced[i].second.substr(trace.size() + 6, 1));
     }
-    EXPECT_EQ(record.client, (std::vector<std::u16string>{u"started", u"coreUILoadComplete", u"coreSetupLoadComplete"}));
+    EXPECT_TRUE(standin::ClientRecord::last().coreReady());
 
     // The world map: forced to 2D once the class is there, logged once, and forced again on the
     // next frame when the client turns it back.
@@ -276,5 +322,4 @@ TEST_F(HostRoad, TheClientLoadsIntoTheGameDomainWhereTheHostKeepsTheMapIn2DAndTr
     ASSERT_TRUE(player.runUntil([&] { return player.frameCount() > frame; }, 1000));
     EXPECT_FALSE(versionSwitch->getProperty(u"OUTCITY_3D").toBoolean());
     EXPECT_EQ(linesStarting(u"mapa do mundo: terreno em modo 2D").size(), 1u);
-    EXPECT_TRUE(record.problems.empty()) << dump();
 }

@@ -83,7 +83,7 @@ TEST_F(LoginFromHost, EachEditionWaitsInTheQueueThenLogsInWithTheServedTablesEnt
         EXPECT_GE(second - first, 30000 - 0.01) << label;
         EXPECT_LT(second - first, 31000) << label;
         EXPECT_EQ(queueText(u"timeTxt"), edition::launcher().queueEstimatingText) << label;
-        ASSERT_TRUE(player.runUntil([&] { return launcher()->road() == Road::LaunchChoice; }, 60000)) << label << "\n" << dump();
+        ASSERT_TRUE(player.runUntil([&] { return launcher()->road() >= Road::LaunchChoice && launcher()->road() != Road::Stopped; }, 60000)) << label << "\n" << dump();
         EXPECT_GE(player.timeMs() - second, 10000 - 0.01) << label;
         EXPECT_EQ(logins(i), 3u) << label;
         EXPECT_EQ(launcher()->queueView(), nullptr) << label;

@@ -36,6 +36,8 @@ Params with(Params params, const Params& changes) {
 gameserver::ServerConfig LaunchFixture::serverConfig() {
     gameserver::ServerConfig config;
     config.account = gameserver::Account{"ana", "secret"};
+    // The last three platforms serve the files of lineage B, as the app's editions for them read them.
+    for (size_t i = 3; i < config.platforms.size(); ++i) config.platforms[i].lineage = gameserver::Lineage::B;
     return config;
 }
 
@@ -101,6 +103,11 @@ std::shared_ptr<Loading> LaunchFixture::launcher() const {
 
 bool LaunchFixture::runTo(Loading::Road road, double maxMs) {
     return player.runUntil([&] { return launcher() && launcher()->road() == road; }, maxMs);
+}
+
+bool LaunchFixture::runPast(Loading::Road road, double maxMs) {
+    return player.runUntil(
+        [&] { return launcher() && launcher()->road() >= road && launcher()->road() != Loading::Road::Stopped; }, maxMs);
 }
 
 std::shared_ptr<flash::external::RecordingPage> LaunchFixture::attachPage() {

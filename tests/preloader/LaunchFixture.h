@@ -40,6 +40,8 @@ protected:
     std::shared_ptr<Loading> launcher() const;
     // Runs the loop until the road stands there (or at most maxMs); false on time-out.
     bool runTo(Loading::Road road, double maxMs = 10000);
+    // Runs until the road stands there or further on (a road that stopped does not count).
+    bool runPast(Loading::Road road, double maxMs = 10000);
     // Attaches a hosting page that records every call.
     std::shared_ptr<flash::external::RecordingPage> attachPage();
 

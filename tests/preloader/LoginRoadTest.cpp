@@ -111,7 +111,7 @@ TEST_F(LoginRoad, EachEditionLogsInWithItsFieldsAndBlockAndReachesTheLaunchChoic
         server.clearRequests();
         flash::system::Security::clearRecords();
         ASSERT_TRUE(start(c.edition, loginParams())) << label;
-        ASSERT_TRUE(runTo(Road::LaunchChoice)) << label << " " << (uncaught.empty() ? "" : uncaught.back());
+        ASSERT_TRUE(runPast(Road::LaunchChoice)) << label << " " << (uncaught.empty() ? "" : uncaught.back());
         EXPECT_TRUE(uncaught.empty()) << label << " " << uncaught.front();
 
         // The account check, then one login to "login2" (the page carries p2).
@@ -243,7 +243,7 @@ TEST_F(LoginRoad, LoginOrLogin2ByP2) {
              {u"<unset>", "login"}, {u"undefined", "login"}, {u"1", "login2"}, {u"0", "login2"}}) {
         server.clearRequests();
         ASSERT_TRUE(start(EditionId::TurkishA, loginParams({{u"p2", p2}}))) << flash::toUtf8(p2);
-        ASSERT_TRUE(runTo(Road::LaunchChoice)) << flash::toUtf8(p2);
+        ASSERT_TRUE(runPast(Road::LaunchChoice)) << flash::toUtf8(p2);
         ASSERT_EQ(logins().size(), 1u);
         EXPECT_EQ(logins()[0].path, std::string(kService) + path) << flash::toUtf8(p2);
     }
@@ -266,7 +266,7 @@ TEST_F(LoginRoad, OnTheDesktopClientTheLoginTypeIsTwo) {
         const std::string label = nameOf(c.edition) + " logintype " + flash::toUtf8(c.logintype);
         server.clearRequests();
         ASSERT_TRUE(start(c.edition, loginParams({{u"logintype", c.logintype}}))) << label;
-        ASSERT_TRUE(runTo(Road::LaunchChoice)) << label;
+        ASSERT_TRUE(runPast(Road::LaunchChoice)) << label;
         ASSERT_EQ(logins().size(), 1u) << label;
         EXPECT_EQ(logins()[0].field("loginType"), c.sent) << label;
         EXPECT_EQ(logins()[0].field("client"), c.client) << label;
@@ -303,7 +303,7 @@ TEST_F(LoginRoad, TheQueueShowsItsViewRepeatsAtTheDelayOfThePlaceAndClearsOnSucc
     }
     ASSERT_TRUE(runToSends(4));
     EXPECT_GE(player.timeMs() - last, 5000 - 0.01);
-    ASSERT_TRUE(runTo(Road::LaunchChoice));
+    ASSERT_TRUE(runPast(Road::LaunchChoice));
     EXPECT_EQ(launcher()->queueView(), nullptr);
     // Every send drew its own rnd.
     std::set<std::string> rnds;
@@ -396,7 +396,7 @@ TEST_F(LoginRoad, AnAddressThatIsNoHostNameStaysOutOfThePolicyRequestAndInTheCon
     script({LoginReply::success(hostile)});
     flash::system::Security::clearRecords();
     ASSERT_TRUE(start(EditionId::PortugueseA, loginParams()));
-    ASSERT_TRUE(runTo(Road::LaunchChoice));
+    ASSERT_TRUE(runPast(Road::LaunchChoice));
     EXPECT_TRUE(flash::system::Security::policyFiles().empty());
     const auto socket = launcher()->config()->descendants(u"SocktPath")->at(0);
     EXPECT_EQ(socket->attribute(u"value"), flash::fromUtf8(hostile));
@@ -421,7 +421,7 @@ TEST_F(LoginRoad, TheVersionTablesFillTheMd5TableFromWhatTheServerServes) {
         const std::string label = nameOf(id);
         server.clearRequests();
         ASSERT_TRUE(start(id, loginParams())) << label;
-        ASSERT_TRUE(runTo(Road::LaunchChoice)) << label;
+        ASSERT_TRUE(runPast(Road::LaunchChoice)) << label;
         const std::string root = flash::toUtf8(ComponentSetting::RESOURCE_PATH->toString());
         const auto md5Of = [&](const std::string& name) -> std::string {
             const Value entry = ComponentSetting::md5Dic()->get(Value(flash::fromUtf8(root + name)));
@@ -462,10 +462,9 @@ TEST_F(LoginRoad, TheNoviceQueryStoresTheReplyTextAndGoesOnAfterAFailure) {
         if (c.fails) server.setFault(std::string(kService) + "updateplayernovice", gameserver::Fault::withStatus(500));
         uncaught.clear();
         ASSERT_TRUE(start(EditionId::TurkishA, loginParams())) << c.what;
-        ASSERT_TRUE(runTo(Road::LaunchChoice)) << c.what;
         server.clearRequests();
-        launcher()->reqNoviceProcess();
-        ASSERT_TRUE(runTo(Road::NoviceReady)) << c.what;
+        // An existing player's launch choice asks for the progress before the road goes on.
+        ASSERT_TRUE(runPast(Road::NoviceReady)) << c.what;
         const Value* value = launcher()->userInfo()->findDynamic(u"noviceProcess");
         ASSERT_TRUE(value && value->isString()) << c.what;  // the body as it came, not a number
         EXPECT_EQ(value->asString(), c.expected) << c.what;
@@ -489,7 +488,7 @@ TEST_F(LoginRoad, ANewerPreloaderEndsTheOldLoginAndTakesItsViewsAway) {
     const auto queueView = queued->queueView();
     script({LoginReply::success()});
     ASSERT_TRUE(start(EditionId::EnglishB, loginParams()));
-    ASSERT_TRUE(runTo(Road::LaunchChoice));
+    ASSERT_TRUE(runPast(Road::LaunchChoice));
     EXPECT_EQ(queued->road(), Road::Stopped);
     EXPECT_EQ(queueView->parent(), nullptr);
     const auto small = loading::SmallLoading::Instance();

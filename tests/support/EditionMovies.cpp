@@ -25,7 +25,11 @@ std::u16string codeOf(const std::filesystem::path& path) {
 }  // namespace
 
 std::filesystem::path editionsRoot() {
-    return std::filesystem::path(VANDREL_BINARY_DIR) / "apps" / "vandrel" / "editions";
+    return std::filesystem::path(VANDREL_BINARY_DIR) / "apps" / "vandrel" / "install";
+}
+
+std::filesystem::path standinInstallRoot() {
+    return std::filesystem::path(VANDREL_BINARY_DIR) / "apps" / "vandrel" / "standin-install";
 }
 
 std::filesystem::path editionMovieFile(const std::u16string& code) {
@@ -45,6 +49,10 @@ std::optional<uint64_t> editionServerSize(const std::u16string& code) {
     const std::string prefix = "Loading_";
     if (name.rfind(prefix, 0) != 0) return std::nullopt;
     return std::stoull(name.substr(prefix.size()));
+}
+
+std::u16string editionCodeOfSize(uint64_t size) {
+    return codeOf(editionsRoot() / "game" / ("Loading_" + std::to_string(size) + ".swf"));
 }
 
 }  // namespace testsupport

@@ -23,14 +23,16 @@ std::u16string textArg(std::span<const Value> args) {
 
 LoaderHooksStandIn::LoaderHooksStandIn()
     : loaderClass_(flash::NativeLibrary::named(flash::NativeLibrary::RUNTIME).find(u"flash.display.Loader")) {
-    install(u"__cacheGet", [this](flash::Object&, std::span<const Value> args) -> Value {
-        const std::u16string address = addressOfKey(textArg(args));
-        calls.push_back("__cacheGet " + flash::toUtf8(address));
-        const auto found = held_.find(address);
-        if (found == held_.end()) return flash::null;
-        fetched.push_back(address);
-        return Value(flash::utils::ByteArray::fromText(found->second));
-    });
+    // The file cache by key, and the per-server copy by address (what lineage B's fetches ask).
+    for (const char16_t* hook : {u"__cacheGet", u"__softGet"})
+        install(hook, [this, hook](flash::Object&, std::span<const Value> args) -> Value {
+            const std::u16string address = addressOfKey(textArg(args));
+            calls.push_back(flash::toUtf8(hook) + " " + flash::toUtf8(address));
+            const auto found = held_.find(address);
+            if (found == held_.end()) return flash::null;
+            fetched.push_back(address);
+            return Value(flash::utils::ByteArray::fromText(found->second));
+        });
     install(u"__isMissing", [this](flash::Object&, std::span<const Value> args) -> Value {
         const std::u16string address = textArg(args);
         calls.push_back("__isMissing " + flash::toUtf8(address));

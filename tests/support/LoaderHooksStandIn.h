@@ -1,5 +1,5 @@
 // The host's hooks on the runtime's movie-loader class, stood in for a test on the virtual clock:
-// "__cacheGet" answers from files the test holds, "__isMissing" from its missing list, "__lofix"
+// "__cacheGet" and "__softGet" answer from files the test holds, "__isMissing" from its missing list, "__lofix"
 // passes bytes through the test's patch, and every call is noted. The hooks installed before come
 // back when the stand-in goes.
 #pragma once
@@ -31,7 +31,7 @@ public:
     // What "__lofix" gives for the bytes about to be loaded; unchanged by default.
     std::function<std::string(const std::string&)> patch;
 
-    // "__cacheGet <address>", "__isMissing <address>", "__lofix <byte count>" in call order.
+    // "__cacheGet <address>", "__softGet <address>", "__isMissing <address>", "__lofix <byte count>" in call order.
     std::vector<std::string> calls;
     // The addresses of the cache lookups, in call order: one per transfer of a held address.
     std::vector<std::u16string> fetched;

@@ -13,9 +13,12 @@
 
 #include "gameserver/AcceptedSockets.h"
 #include "gameserver/AccountStore.h"
+#include "gameserver/ClientFiles.h"
 #include "gameserver/ConfigSite.h"
 #include "gameserver/Content.h"
+#include "gameserver/ErrorReports.h"
 #include "gameserver/LoadingArt.h"
+#include "gameserver/LoadingBackground.h"
 #include "gameserver/LoginService.h"
 #include "gameserver/LoginSite.h"
 #include "gameserver/NoviceService.h"
@@ -28,6 +31,7 @@
 #include "gameserver/SelectListService.h"
 #include "gameserver/ServedRoot.h"
 #include "gameserver/TextResources.h"
+#include "gameserver/UiPack.h"
 #include "gameserver/TlsCredentials.h"
 #include "gameserver/VersionTables.h"
 
@@ -63,6 +67,7 @@ struct GameServer::Impl {
           novice(config.platforms, accounts),
           registration(config.platforms, accounts),
           versionTables(config.platforms, resources),
+          errorReports(config.platforms),
           root(config.root) {
         if (config.account) {
             GameAccount account;
@@ -80,12 +85,18 @@ struct GameServer::Impl {
         registration.addRoutes(routes);
         notify.addRoutes(routes);
         versionTables.addRoutes(routes);
+        errorReports.addRoutes(routes);
         TextResources::publish(resources, config.platforms);
         LoadingArt::publish(resources, config.platforms);
+        LoadingBackground::publish(resources, config.platforms);
+        ClientFiles::publish(resources, config.platforms);
+        UiPack::publish(resources, config.platforms);
     }
 
     void setUp(httplib::Server& http, bool tls);
     void serve(const httplib::Request& req, httplib::Response& res, bool tls);
+    // The answer with its faults; gives the bytes of its body that go out.
+    size_t respond(const httplib::Request& req, httplib::Response& res);
     void answer(const httplib::Request& req, httplib::Response& res);
     bool hold(std::chrono::milliseconds wait);
     std::optional<Fault> faultFor(const std::string& path);
@@ -104,6 +115,7 @@ struct GameServer::Impl {
     NotifySite notify;
     RouteScript script;
     VersionTables versionTables;
+    ErrorReports errorReports;
     RouteTable routes;
     ServedRoot root;
     RequestLog log;
@@ -165,7 +177,12 @@ std::optional<std::string> GameServer::Impl::fileFor(const std::string& path) {
 }
 
 void GameServer::Impl::serve(const httplib::Request& req, httplib::Response& res, bool tls) {
-    log.record(req, tls);
+    const uint64_t id = log.record(req, tls);
+    const size_t sent = respond(req, res);
+    log.noteSent(id, req.method == "HEAD" ? 0 : sent);
+}
+
+size_t GameServer::Impl::respond(const httplib::Request& req, httplib::Response& res) {
     // A scripted answer of the route comes before the path's fault switch.
     std::optional<Fault> fault;
     std::optional<std::string> body;
@@ -177,23 +194,32 @@ void GameServer::Impl::serve(const httplib::Request& req, httplib::Response& res
     } else {
         fault = faultFor(req.path);
     }
-    if (!fault && !body) return answer(req, res);
+    if (!fault && !body) {
+        answer(req, res);
+        return res.body.size();
+    }
     // A held answer that the stop interrupts returns into a connection already shut down, so the
     // client sees the connection close with no answer.
-    if (fault->delay.count() > 0 && !hold(fault->delay)) return;
-    if (fault->late && !hold(config.lateAnswerDelay)) return;
+    if (fault->delay.count() > 0 && !hold(fault->delay)) return 0;
+    if (fault->late && !hold(config.lateAnswerDelay)) return 0;
     if (fault->hang) {
         std::unique_lock lock(mutex);
         closedSignal.wait(lock, [this] { return closed; });
-        return;
+        return 0;
     }
     if (fault->status != 0) {
         res.status = fault->status;
-        if (!body) return res.set_content(std::to_string(fault->status) + "\n", "text/plain");
+        if (!body) {
+            res.set_content(std::to_string(fault->status) + "\n", "text/plain");
+            return res.body.size();
+        }
     }
     if (body) res.set_content(std::move(*body), type);
     else answer(req, res);
-    if (fault->truncateAt) truncateBody(res, *fault->truncateAt);
+    if (!fault->truncateAt) return res.body.size();
+    const size_t sent = std::min(*fault->truncateAt, res.body.size());
+    truncateBody(res, *fault->truncateAt);
+    return sent;
 }
 
 void GameServer::Impl::answer(const httplib::Request& req, httplib::Response& res) {
@@ -290,7 +316,7 @@ uint16_t GameServer::start() {
     s.plain.start(s.config.port);
     if (s.secure.http) {
         try {
-            s.secure.start(0);
+            s.secure.start(s.config.tlsPort);
         } catch (...) {
             s.plain.stop();
             s.plain.thread.join();
@@ -356,6 +382,10 @@ void GameServer::setFault(const std::string& path, Fault fault) {
 ResourceSite& GameServer::resources() { return impl_->resources; }
 
 AccountStore& GameServer::accounts() { return impl_->accounts; }
+
+const ErrorReports& GameServer::errorReports() const {
+    return impl_->errorReports;
+}
 
 std::string GameServer::versionTable(std::string_view platformId, VersionTables::Table table) const {
     return impl_->versionTables.document(impl_->platform(platformId), table);

@@ -10,6 +10,7 @@
 
 #include "gameserver/AccountStore.h"
 #include "gameserver/ConfigTemplate.h"
+#include "gameserver/ErrorReports.h"
 #include "gameserver/Fault.h"
 #include "gameserver/RequestLog.h"
 #include "gameserver/RsaKeyPair.h"
@@ -77,6 +78,8 @@ public:
     // The game's accounts, which the web service answers for; the test account of the config
     // (if any) is in it from the start, with a character.
     AccountStore& accounts();
+    // The launcher's error reports that the web service accepted.
+    const ErrorReports& errorReports() const;
     // A platform's version table as it stands now, before its zlib layers.
     std::string versionTable(std::string_view platformId, VersionTables::Table table) const;
 

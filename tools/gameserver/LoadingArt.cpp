@@ -1,8 +1,10 @@
 #include "gameserver/LoadingArt.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
-#include "gameserver/LoginSite.h"
+#include "gameserver/VersionTables.h"
 
 namespace gameserver {
 
@@ -23,8 +25,11 @@ const std::string& LoadingArt::module(const std::string& file) {
 
 void LoadingArt::publish(ResourceSite& site, const std::vector<Platform>& platforms) {
     for (const Platform& p : platforms) {
-        const std::string root = "/" + p.id + "/" + LoginSite::kServerDir;
-        for (const std::string lang : kLanguages)
+        // Below the resource root that the platform's config names, for every language and the platform's own.
+        const std::string root = VersionTables::resourceRoot(p);
+        std::vector<std::string> languages(std::begin(kLanguages), std::end(kLanguages));
+        if (std::find(languages.begin(), languages.end(), p.language) == languages.end()) languages.push_back(p.language);
+        for (const std::string& lang : languages)
             for (const std::string file : kUiModules) site.publish(root + "ui/" + lang + "/swf/" + file, module(file));
         for (const std::string file : kRootModules) site.publish(root + file, module(file));
     }

@@ -1,6 +1,6 @@
 // The loading screens' art on every platform's resource server: the UI modules "mainloading" and
 // "mainloadingii" in each language's UI folder ("ui/<lang>/swf/<name>.swf") and the frames module
-// "18.png" at the resource root, as swfkit wrote them from src/standin/loading.
+// "18.png", below the resource root, as swfkit wrote them from src/standin/loading.
 #pragma once
 #include <map>
 #include <string>

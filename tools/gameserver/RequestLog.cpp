@@ -34,7 +34,7 @@ std::optional<std::string> LoggedRequest::field(std::string_view name) const {
     return std::nullopt;
 }
 
-void RequestLog::record(const httplib::Request& request, bool tls) {
+uint64_t RequestLog::record(const httplib::Request& request, bool tls) {
     LoggedRequest entry;
     entry.method = request.method;
     entry.path = request.path;
@@ -46,7 +46,25 @@ void RequestLog::record(const httplib::Request& request, bool tls) {
     if (isForm(request)) addFields(request.body, entry.fields);
     entry.body = request.body;
     std::lock_guard lock(mutex_);
+    entry.id = next_++;
     entries_.push_back(std::move(entry));
+    return entries_.back().id;
+}
+
+void RequestLog::noteSent(uint64_t id, size_t bytes) {
+    std::lock_guard lock(mutex_);
+    for (auto e = entries_.rbegin(); e != entries_.rend(); ++e)
+        if (e->id == id) {
+            e->bytesSent = bytes;
+            return;
+        }
+}
+
+size_t RequestLog::bytesSent() const {
+    std::lock_guard lock(mutex_);
+    size_t sum = 0;
+    for (const auto& e : entries_) sum += e.bytesSent;
+    return sum;
 }
 
 std::vector<LoggedRequest> RequestLog::all() const {

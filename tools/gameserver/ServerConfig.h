@@ -13,6 +13,10 @@ namespace gameserver {
 // Byte size of the server preloader from which the app's base edition was made.
 inline constexpr uint64_t kBasePreloaderSize = 244783;
 
+// The preloader lineage that a platform's server runs: it decides the forms of the files that
+// the two lineages read differently (the UI pack, the check headers).
+enum class Lineage { A, B };
+
 // The fields of the create request "visualizeregister" that the edition playing a platform sends:
 // lineage A's with jumpnovice, lineage B's without, and B's with playfb.
 enum class RegisterFields { LineageA, LineageB, LineageBWithPlayfb };
@@ -28,6 +32,8 @@ struct Platform {
     uint64_t preloaderSize = kBasePreloaderSize;  // byte size of the server's own "Loading.swf"
     std::string language = "pt";  // the language folder its config.xml names
     RegisterFields registerFields = RegisterFields::LineageA;
+    // Set with the preloader size of an edition of lineage B: every platform serves the base edition's lineage.
+    Lineage lineage = Lineage::A;
 };
 
 // The test account that every login site accepts.
@@ -50,6 +56,7 @@ struct ServerConfig {
     // Also listen with TLS on a second loopback port, with a certificate made for this run; the
     // login sites then lead to game pages there, and the configs name that port.
     bool tls = false;
+    uint16_t tlsPort = 0;  // 0 takes a free port; a fixed one keeps the game's addresses from run to run
 };
 
 // Throws std::invalid_argument for a platform id that is empty, repeated or not address-safe.

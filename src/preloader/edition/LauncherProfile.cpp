@@ -128,6 +128,37 @@ void englishB(LauncherProfile& p) {
     p.checkLoginSitePrefix = u"vornig";
 }
 
+// The launch roads: the launch choice, the client boot and the background preload.
+void launchRoads(LauncherProfile& p, EditionId id) {
+    const std::u16string englishError = u"Failed to resolve core DB, please refresh2.png";
+    if (lineageOf(id) == Lineage::B) {
+        p.preloadSetUpAtLaunchChoice = false;
+        p.switchesLoaderSaving = false;
+        p.uiPack = UiPackForm::ZipArchive;
+        p.clientProgress = ClientProgressForm::TotalOnly;
+        p.preloadPriority = 1;
+        p.preloadsFurtherModules = true;
+    }
+    switch (id) {
+        case EditionId::PortugueseA:
+        case EditionId::PortugueseB:
+            break;
+        case EditionId::TurkishA:
+            p.bootItemLabel = u"Yükleniyor    ";
+            break;
+        case EditionId::EnglishA:
+            p.switchesLoaderSaving = false;
+            p.bootItemLabel = u"Uploading... ";
+            p.bootErrorMessage = englishError;
+            break;
+        case EditionId::EnglishB:
+        case EditionId::EnglishB2:
+            p.bootItemLabel = u"正在加载... ";
+            p.bootErrorMessage = englishError;
+            break;
+    }
+}
+
 }  // namespace
 
 LauncherProfile LauncherProfile::of(EditionId id) {
@@ -170,6 +201,7 @@ LauncherProfile LauncherProfile::of(EditionId id) {
             englishB(p);
             break;
     }
+    launchRoads(p, id);
     return p;
 }
 

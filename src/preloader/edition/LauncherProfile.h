@@ -29,6 +29,18 @@ enum class VersionTables {
     CheckList,        // MD5Installer: one table with the check list, after LoginPreload.setup
 };
 
+// The body of the UI configuration pack "xml.png".
+enum class UiPackForm {
+    ZlibRecords,  // one zlib stream of name and document records
+    ZipArchive,   // one document per archive entry
+};
+
+// What the client boot reads of the client's start-up loader for the total.
+enum class ClientProgressForm {
+    StepAndTemplate,  // templateProgress and step, then "totalPro"
+    TotalOnly,        // "totalPro" alone
+};
+
 // How DesktopManager lets the launcher write the desktop type.
 enum class DesktopTypeWrite {
     Setter,  // the desktopType setter
@@ -96,6 +108,21 @@ struct LauncherProfile {
     std::optional<int32_t> newbieSelectRole;
     int32_t newbieStartCampaign = 11000;
     bool hasEnterTests = false;  // checkIsEnterSP and checkIsEnterSelectRole
+
+    // Loading: the launch choice
+    // For a new player, at the choice: noviceProcess 0 and LoginPreload.setup (else at the login).
+    bool preloadSetUpAtLaunchChoice = true;
+
+    // NormalLuncher
+    bool switchesLoaderSaving = true;  // OPEN_SHARED by the runtime's major version
+    std::u16string bootItemLabel = u"Carregando    ";  // before the file name of a download
+    std::u16string bootErrorMessage = u"解析核心库异常，重新请求2.png";  // the error report's, and the text left on screen
+    UiPackForm uiPack = UiPackForm::ZlibRecords;
+    ClientProgressForm clientProgress = ClientProgressForm::StepAndTemplate;
+
+    // LoginPreload
+    int32_t preloadPriority = 8;          // of the client files
+    bool preloadsFurtherModules = false;  // after "coreUILoadComplete": the core and army UI modules and "5.png"
 
     // The profile of one edition; the differences are set in LauncherProfile.cpp.
     static LauncherProfile of(EditionId id);

@@ -69,11 +69,22 @@ void NoviceRequest::onFailure(Event& event) {
     finish();
 }
 
-void NoviceRequest::finish() {
+void NoviceRequest::close() {
+    if (!self_) return;
     auto keep = std::move(self_);
+    dropListeners();
+    loader_->close();
+}
+
+void NoviceRequest::dropListeners() {
     loader_->removeEventListener(Event::COMPLETE, this, &NoviceRequest::onComplete);
     loader_->removeEventListener(flash::events::IOErrorEvent::IO_ERROR, this, &NoviceRequest::onFailure);
     loader_->removeEventListener(flash::events::SecurityErrorEvent::SECURITY_ERROR, this, &NoviceRequest::onFailure);
+}
+
+void NoviceRequest::finish() {
+    auto keep = std::move(self_);
+    dropListeners();
     // Owned by a pointer, so that a callback receives this very event, whose target is the request.
     const auto complete = flash::create<Event>(Event::COMPLETE);
     dispatchEvent(*complete);

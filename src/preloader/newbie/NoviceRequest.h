@@ -28,12 +28,15 @@ public:
     // The reply's body as text; "" before the reply and after a failure.
     const std::u16string& data() const { return data_; }
     bool failed() const { return failed_; }
+    // A request of a launcher that stops: it ends without an answer and reports nothing.
+    void close();
 
 private:
     void start(int32_t op, const flash::Object& userInfo, int32_t noviceProcess);
     void onComplete(flash::events::Event& event);
     void onFailure(flash::events::Event& event);
     void finish();
+    void dropListeners();
 
     std::shared_ptr<flash::net::URLLoader> loader_;
     std::shared_ptr<NoviceRequest> self_;

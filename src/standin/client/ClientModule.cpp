@@ -4,8 +4,10 @@
 
 #include "flash/core/Registration.h"
 #include "flash/system/ApplicationDomain.h"
+#include "standin/client/ClientRecord.h"
 #include "standin/client/com/morvane/game/Director.h"
 #include "standin/client/kavor/datas/VersionSwitch.h"
+#include "standin/client/kavor/lunch/ConfigParaser.h"
 #include "standin/client/kavor/lunch/StartupResourcesLoader.h"
 
 namespace standin {
@@ -26,7 +28,9 @@ void ClientModule::initialize() {
     while (domain->parentDomain() && domain->parentDomain()->hasDefinition(NAME)) domain = domain->parentDomain();
     if (staticsOwner.lock() == domain) return;
     staticsOwner = domain;
+    ClientRecord::reset();
     kavor::datas::VersionSwitch::startAfresh();
+    kavor::lunch::ConfigParaser::startAfresh();
     kavor::lunch::StartupResourcesLoader::startAfresh();
     com::morvane::game::Director::startAfresh();
 }

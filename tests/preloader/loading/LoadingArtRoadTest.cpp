@@ -23,19 +23,20 @@ TEST(LoadingArtRoad, TheScreensFetchTheirModulesFromTheStandInServer) {
     server.start();
     loading_test::LoadingFixture f(EditionId::PortugueseB);
     f.player.setIoWait(20);
-    com::jostrel::ui::ComponentSetting::CLIENT_BASE = flash::Value(flash::fromUtf8(server.gameDirectoryAddress("br")));
+    // Relative addresses start at the resource root that the config names.
+    com::jostrel::ui::ComponentSetting::CLIENT_BASE = flash::Value(flash::fromUtf8(server.gameDirectoryAddress("br") + "res/"));
     auto screen = MaxLoading::Instance();
     screen->show(f.stage);
     ASSERT_TRUE(f.runUntil([&] { return screen->parent() != nullptr; }, 10000));
-    EXPECT_EQ(server.requests().countOf("/br/s1/ui/pt/swf/mainloading.swf"), 1u);
+    EXPECT_EQ(server.requests().countOf("/br/s1/res/ui/pt/swf/mainloading.swf"), 1u);
     f.tapOn(loading::LoadingArt::child<flash::display::DisplayObject>(screen->clip().get(), u"doctor"));
     ASSERT_TRUE(f.runUntil([&] { return screen->doctorFrame() != nullptr; }, 10000));
-    EXPECT_EQ(server.requests().countOf("/br/s1/18.png"), 1u);
+    EXPECT_EQ(server.requests().countOf("/br/s1/res/18.png"), 1u);
     screen->hide();
 
     auto panel = loading::MaxLoadingII::Instance();
     ASSERT_TRUE(f.runUntil([&] { return panel->clip() != nullptr; }, 10000));
-    EXPECT_EQ(server.requests().countOf("/br/s1/ui/pt/swf/mainloadingii.swf"), 1u);
+    EXPECT_EQ(server.requests().countOf("/br/s1/res/ui/pt/swf/mainloadingii.swf"), 1u);
     panel->hide();
     server.stop();
 }

@@ -17,7 +17,6 @@
 #include "flash/core/NativeLibrary.h"
 #include "flash/core/Utf8.h"
 #include "flash/display/Loader.h"
-#include "flash/events/UncaughtErrorEvent.h"
 #include "flash/filesystem/File.h"
 #include "flash/net/SharedObject.h"
 #include "flash/system/LoaderContext.h"
@@ -28,6 +27,7 @@
 #include "gameserver/LoadingArt.h"
 #include "loading/LoadingArt.h"
 #include "standin/loading/LoadingDomain.h"
+#include "support/UncaughtErrors.h"
 
 namespace loading_test {
 
@@ -47,12 +47,7 @@ std::string fileBytes(const std::string& path) {
 LoadingFixture::LoadingFixture(edition::EditionId id, int32_t width, int32_t height) {
     flash::filesystem::File::setStorageRoot(storage.path());
     flash::net::SharedObject::forgetAll();
-    player.uncaughtErrorEvents().addEventListener(flash::events::UncaughtErrorEvent::UNCAUGHT_ERROR,
-                                                  [this](flash::events::Event& e) {
-                                                      auto& error = dynamic_cast<flash::events::UncaughtErrorEvent&>(e);
-                                                      uncaught.push_back(flash::toUtf8(error.errorText()));
-                                                      e.preventDefault();
-                                                  });
+    testsupport::collectUncaught(player, uncaught);
     const auto& edition = edition::Editions::get(id);
     edition::RunningPreloader::start(edition);
     player.setFrameRate(30);

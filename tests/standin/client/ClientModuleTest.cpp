@@ -30,12 +30,14 @@ using flash::system::ApplicationDomain;
 
 namespace {
 
-const std::filesystem::path kModule =
-    std::filesystem::path(VANDREL_BINARY_DIR) / "apps" / "vandrel" / "server" / "s1" / "2.png";
+const std::filesystem::path kModule = std::filesystem::path(VANDREL_BINARY_DIR) / "standin-movies" / "client" / "2.png";
 const std::u16string kVersionSwitch = u"kavor.datas.VersionSwitch";
 const std::u16string kStartupLoader = u"kavor.lunch.StartupResourcesLoader";
 const std::u16string kDirector = u"com.morvane.game.Director";
 const std::u16string kOneLineTip = u"kavor.view.tips.OneLineTip";
+const std::u16string kMain = u"kavor.lunch.Kavor";
+const std::u16string kConfigParser = u"kavor.lunch.ConfigParaser";
+const std::u16string kModuleTypes = u"kavor.datas.UIModuleTypes";
 
 class ClientModuleTest : public ::testing::Test {
 protected:
@@ -80,10 +82,13 @@ protected:
 }  // namespace
 
 TEST_F(ClientModuleTest, ItsClassesAreFoundOnceLoadedAndItsStaticsBelongToTheDomainThatDefinedThem) {
-    for (const auto& name : {kVersionSwitch, kStartupLoader, kDirector, kOneLineTip}) EXPECT_FALSE(domain->hasDefinition(name));
+    const std::vector<std::u16string> names = {kVersionSwitch, kStartupLoader, kDirector, kOneLineTip, kMain, kConfigParser, kModuleTypes};
+    for (const auto& name : names) EXPECT_FALSE(domain->hasDefinition(name));
     load(domain);
-    for (const auto& name : {kVersionSwitch, kStartupLoader, kDirector, kOneLineTip})
-        EXPECT_TRUE(domain->hasDefinition(name)) << flash::toUtf8(name);
+    for (const auto& name : names) EXPECT_TRUE(domain->hasDefinition(name)) << flash::toUtf8(name);
+    EXPECT_FALSE(staticOf(domain, kConfigParser, u"isInit").toBoolean());
+    EXPECT_EQ(staticOf(domain, kModuleTypes, u"CORE"), Value(u"core"));
+    EXPECT_EQ(staticOf(domain, kModuleTypes, u"ARMY"), Value(u"army"));
 
     EXPECT_TRUE(staticOf(domain, kVersionSwitch, u"OUTCITY_3D").toBoolean()) << "3D until someone forces the map";
     const auto loader = staticOf(domain, kStartupLoader, u"instance").toObject();
@@ -128,8 +133,8 @@ TEST_F(ClientModuleTest, StartUpWalksItsStepsOnceAndAnnouncesTheUiCoreBeforeTheC
         std::u16string item;
     };
     // One step a second; the step after the last item is the ready core.
-    for (const auto& s : std::vector<Step>{{1, 0, 0, u"config"}, {2, 25, 0, u"ui"}, {3, 50, 0, u"core"},
-                                           {4, 75, 0, u"scene"}, {5, 100, 1, u"scene"}}) {
+    for (const auto& s : std::vector<Step>{{1, 0, 0, u"config"}, {2, 10, 0, u"ui"}, {3, 20, 0, u"core"},
+                                           {4, 30, 0, u"scene"}, {5, 40, 1, u"scene"}}) {
         EXPECT_EQ(loader->getProperty(u"step").toInt32(), s.step);
         const auto progress = loader->getProperty(u"proObj").toObject();
         ASSERT_TRUE(progress);
@@ -138,6 +143,8 @@ TEST_F(ClientModuleTest, StartUpWalksItsStepsOnceAndAnnouncesTheUiCoreBeforeTheC
         EXPECT_EQ(entries[0], (flash::Object::DynamicEntry{u"totalPro", Value(s.totalPro)})) << s.step;
         EXPECT_EQ(entries[1], (flash::Object::DynamicEntry{u"subPro", Value(s.subPro)})) << s.step;
         EXPECT_EQ(entries[2], (flash::Object::DynamicEntry{u"subProName", Value(s.item)})) << s.step;
+        // The templates are read in the last item.
+        EXPECT_EQ(loader->callProperty(u"templateProgress").toNumber(), s.step == 4 ? 12 : 0) << s.step;
         player.advance(1000);
     }
     using Seen = std::vector<std::pair<std::u16string, int32_t>>;

@@ -16,7 +16,9 @@
 #include "flash/utils/Compression.h"
 #include "flash/utils/MemoryLimits.h"
 #include "flash/utils/Dictionary.h"
+#include "gameserver/ConfigTemplate.h"
 #include "gameserver/GameServer.h"
+#include "gameserver/VersionTables.h"
 #include "manager/AgentFilterManager.h"
 #include "manager/FilterWordManager.h"
 #include "manager/LanguageMgr.h"
@@ -59,7 +61,8 @@ protected:
 }  // namespace
 
 TEST_F(TextResourcesTest, EachLanguageHasItsLanguageFileUnderBothNamesAndItsNamesLibrary) {
-    const std::string ui = "/br/s1/ui/";
+    // Where config.xml's ResourcePath points.
+    const std::string ui = "/br/s1/" + std::string(gameserver::ConfigTemplate::kResourceFolder) + "ui/";
     const std::pair<const char*, const char16_t*> teams[] = {{"pt", u"Equipe"}, {"tr", u"Takım"}, {"en", u"Team"}};
     std::set<std::u16string> firstKeys;
     for (const auto& [lang, team] : teams) {
@@ -79,7 +82,7 @@ TEST_F(TextResourcesTest, EachLanguageHasItsLanguageFileUnderBothNamesAndItsName
     }
     EXPECT_EQ(client->Get(ui + "de/language.dat")->status, 404);
     for (const auto& p : gameserver::defaultPlatforms())  // every platform's resource root has them
-        EXPECT_EQ(fetched("/" + p.id + "/s1/ui/tr/language.dat"), fetched("/tr/s1/ui/tr/language.dat")) << p.id;
+        EXPECT_EQ(fetched(gameserver::VersionTables::resourceRoot(p) + "ui/tr/language.dat"), fetched(ui + "tr/language.dat")) << p.id;
 }
 
 TEST_F(TextResourcesTest, TheWordListsSetTheFilterUp) {

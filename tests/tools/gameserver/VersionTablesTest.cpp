@@ -84,6 +84,6 @@ TEST_F(VersionTablesTest, ATableFollowsWhatIsPublishedAndAStaleVersionIsNotFound
     EXPECT_NE(table.find(second), std::string::npos);
     EXPECT_EQ(client->Get("/br/s1/res/x_" + first + ".png")->status, 404);
     EXPECT_EQ(client->Get("/br/s1/res/x_" + second + ".png")->body, "two");
-    // A platform with nothing published has empty lists.
-    EXPECT_EQ(server.versionTable("es", Table::Check).find("<Item"), std::string::npos);
+    // Another platform's lists hold only what is published below its own root.
+    EXPECT_EQ(server.versionTable("es", Table::Check).find("x.png"), std::string::npos);
 }

@@ -1,5 +1,6 @@
 #include "com/jostrel/loader/LoaderSavingManager.h"
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 #include <typeinfo>
@@ -318,7 +319,11 @@ bool LoaderSavingManager::checkIsCached(std::u16string_view path) {
 }
 
 void LoaderSavingManager::clearFiles(std::u16string_view filter) {
-    removeEntry(keyOf(filter));
+    const std::u16string key = keyOf(filter);
+    removeEntry(key);
+    // A copy still waiting to be written would be offered again and written back later.
+    auto& saves = state().saves;
+    saves.erase(std::remove_if(saves.begin(), saves.end(), [&key](const Save& save) { return save.key == key; }), saves.end());
 }
 
 void LoaderSavingManager::cleanTempSaveFile() {

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "com/jostrel/instance/ComponentGroupManager.h"
+#include "com/jostrel/loader/DisplayLoader.h"
 #include "com/jostrel/ui/ComponentModel.h"
 #include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/ui/core/Component.h"
@@ -39,7 +40,9 @@ edition::PreloaderStatic<int32_t> nextId(1);
 }  // namespace
 
 ComponentFactory::ComponentFactory(Token) : preStylename(flash::null), model_(flash::create<ComponentModel>()) {
-    ClassUtils::setUiSourceDomain(flash::system::ApplicationDomain::currentDomain());
+    // The preloader's own domain: a factory first made in a download's callback, long after the
+    // launcher set the module domain up, runs with no movie's code current.
+    ClassUtils::setUiSourceDomain(loader::DisplayLoader::frameworkDomain());
 }
 
 ComponentFactory::~ComponentFactory() = default;

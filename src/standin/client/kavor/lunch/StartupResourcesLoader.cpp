@@ -4,6 +4,7 @@
 
 #include "flash/core/Registration.h"
 #include "standin/client/ClientModule.h"
+#include "standin/client/ClientRecord.h"
 
 namespace kavor::lunch {
 
@@ -30,6 +31,7 @@ void StartupResourcesLoader::initialize() {
 
 void StartupResourcesLoader::start() {
     if (step != 0) return;
+    standin::ClientRecord::last().road.push_back(u"start");
     enterStep(1);
     timer_ = flash::create<flash::utils::Timer>(STEP_MS, CORE_READY_STEP - 1);
     timer_->addEventListener(flash::events::TimerEvent::TIMER, this, &StartupResourcesLoader::onStep);
@@ -40,12 +42,14 @@ void StartupResourcesLoader::enterStep(int32_t next) {
     step = next;
     const auto items = static_cast<int32_t>(ITEMS.size());
     const bool ready = step == CORE_READY_STEP;
-    proObj->setProperty(u"totalPro", Value(100.0 * (step - 1) / items));
+    templateProgress_ = step == items ? TEMPLATE_PROGRESS : 0;
+    proObj->setProperty(u"totalPro", Value(TOTAL_PER_STEP * (step - 1)));
     proObj->setProperty(u"subPro", Value(ready ? 1.0 : 0.0));
     proObj->setProperty(u"subProName", Value(ITEMS[std::min(step, items) - 1]));
 }
 
 void StartupResourcesLoader::onStep(flash::events::TimerEvent&) {
+    if (step == stallStep_) return stop();
     enterStep(step + 1);
     if (step == UI_READY_STEP) announce(CORE_UI_LOAD_COMPLETE);
     if (step == CORE_READY_STEP) {
@@ -55,6 +59,7 @@ void StartupResourcesLoader::onStep(flash::events::TimerEvent&) {
 }
 
 void StartupResourcesLoader::announce(const std::u16string& type) {
+    standin::ClientRecord::last().road.push_back(type);
     flash::events::Event event(type);
     dispatchEvent(event);
 }
@@ -71,7 +76,8 @@ const auto registration =
         .staticAccessor(u"instance", &StartupResourcesLoader::instance)
         .field(u"step", &StartupResourcesLoader::step)
         .field(u"proObj", &StartupResourcesLoader::proObj)
-        // The launcher passes the user record, the config document and a flag; the stand-in
+        .method(u"templateProgress", &StartupResourcesLoader::templateProgress)
+        // The launcher passes the user record, the config element and a flag; the stand-in
         // client has nothing to read in them.
         .rawMethod(u"start", [](StartupResourcesLoader& loader, std::span<const Value>) {
             loader.start();

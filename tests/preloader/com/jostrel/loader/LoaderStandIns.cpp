@@ -13,10 +13,10 @@
 #include "flash/core/Registration.h"
 #include "flash/core/Utf8.h"
 #include "flash/display/BitmapData.h"
-#include "flash/events/UncaughtErrorEvent.h"
 #include "flash/filesystem/File.h"
 #include "flash/net/SharedObject.h"
 #include "flash/render/PngCodec.h"
+#include "support/UncaughtErrors.h"
 
 namespace loader_standins {
 
@@ -103,12 +103,7 @@ std::shared_ptr<com::jostrel::loader::data::LoaderInfo> Recorder::infoOf(const s
 LoaderFixture::LoaderFixture(edition::EditionId id) {
     flash::filesystem::File::setStorageRoot(storage.path());
     flash::net::SharedObject::forgetAll();
-    player.uncaughtErrorEvents().addEventListener(flash::events::UncaughtErrorEvent::UNCAUGHT_ERROR,
-                                                  [this](flash::events::Event& e) {
-                                                      auto& error = dynamic_cast<flash::events::UncaughtErrorEvent&>(e);
-                                                      uncaught.push_back(flash::toUtf8(error.errorText()));
-                                                      e.preventDefault();
-                                                  });
+    testsupport::collectUncaught(player, uncaught);
     start(id);
 }
 

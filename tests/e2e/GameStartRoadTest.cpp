@@ -1,0 +1,115 @@
+// The app's main road end to end, for each of the six editions against the stand-in server over
+// TLS: the picker, the login page, the edition the host picks by the server's preloader, the real
+// preloader's login, version tables, small and big loading screens and the client boot up to the
+// client's ready core; the big loading screen as the player sees it during the boot; and a second
+// start of the app, which finds the first start's downloads in the caches.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "com/jostrel/ui/ComponentFactory.h"
+#include "com/jostrel/ui/ComponentModel.h"
+#include "e2e/HostLaunchFixture.h"
+#include "edition/Editions.h"
+#include "edition/RunningPreloader.h"
+#include "flash/core/Utf8.h"
+#include "flash/display/Stage.h"
+#include "gameserver/VersionTables.h"
+#include "loading/MaxLoading.h"
+#include "preloader/NormalLuncher.h"
+#include "standin/client/ClientRecord.h"
+#include "support/EditionMovies.h"
+#include "support/TestPaths.h"
+
+using preloader::NormalLuncher;
+
+namespace {
+
+class GameStartRoad : public e2etest::HostLaunchFixture {
+protected:
+    GameStartRoad() { standin::ClientRecord::reset(); }
+    // Picks the platform and runs until the client boot mirrors the client's own start-up.
+    bool playToTheBoot(size_t platform) {
+        standin::ClientRecord::reset();
+        return play(platform, [&] {
+            auto l = launcher();
+            auto boot = l ? l->boot() : nullptr;
+            return boot && boot->state() == NormalLuncher::State::Mirroring;
+        }, 60000);
+    }
+    bool runToTheReadyCore() {
+        return player.runUntil([] { return standin::ClientRecord::last().coreReady(); }, 60000);
+    }
+    // Bytes of the answers under the platform's resource root.
+    size_t resourceBytes(const gameserver::Platform& p) const {
+        size_t sum = 0;
+        for (const auto& r : server->requests().all())
+            if (r.path.starts_with(gameserver::VersionTables::resourceRoot(p))) sum += r.bytesSent;
+        return sum;
+    }
+};
+
+}  // namespace
+
+TEST_F(GameStartRoad, EachEditionLogsInAndBootsTheClientToItsReadyCoreBehindTheBigLoadingScreen) {
+    ASSERT_FALSE(testsupport::editionsRoot().empty());
+    for (size_t i = 0; i < e2etest::kByPlatform.size(); ++i) {
+        const auto& e = edition::Editions::get(e2etest::kByPlatform[i]);
+        const std::string label = flash::toUtf8(e.code) + " on " + platforms[i].id;
+        server->clearRequests();
+        ASSERT_TRUE(playToTheBoot(i)) << label << "\n" << dump();
+        // The big loading screen while the boot mirrors the client.
+        const auto screen = loading::MaxLoading::Instance();
+        ASSERT_TRUE(screen->parent()) << label;
+        player.advance(1500);
+        screenshot("big-loading-" + flash::toUtf8(e.code) + ".png");
+
+        ASSERT_TRUE(runToTheReadyCore()) << label << "\n" << dump();
+        const auto& client = standin::ClientRecord::last();
+        EXPECT_EQ(client.road, (std::vector<std::u16string>{u"lunch", u"paras", u"start", u"coreUILoadComplete",
+                                                            u"coreSetupLoadComplete"}))
+            << label;
+        EXPECT_TRUE(client.sawConfig && client.sawUserInfo) << label;
+        ASSERT_TRUE(player.runUntil([&] { return screen->isHidden(); }, 1000)) << label;
+        // The pack's styles are the factory's; nothing went wrong on the way.
+        EXPECT_TRUE(com::jostrel::ui::ComponentFactory::Instance()->model()->getSet(u"lightFilter")) << label;
+        EXPECT_TRUE(uncaughtLines().empty()) << label << "\n" << dump();
+        EXPECT_TRUE(server->errorReports().received().empty()) << label;
+    }
+}
+
+TEST_F(GameStartRoad, ASecondStartOfTheAppFindsTheFirstStartsDownloadsInTheCaches) {
+    const auto& br = platforms[0];
+    std::vector<size_t> all, probe, resources;
+    std::vector<std::string> fetched;  // of the resource root, by the last start
+    for (int start = 0; start < 3; ++start) {
+        server->clearRequests();
+        if (start > 0) {
+            shell.restartSoon();
+            ASSERT_TRUE(player.runUntil([&] { return shell.starts() == start + 1 && main(); }, 10000));
+        }
+        ASSERT_TRUE(playToTheBoot(0)) << start << "\n" << dump();
+        ASSERT_TRUE(runToTheReadyCore()) << start;
+        player.advance(2000);  // the local store writes one file per frame
+        all.push_back(server->requests().bytesSent());
+        // The host's version probe reads the server's whole preloader at every start, by design.
+        probe.push_back(0);
+        for (const auto& r : server->requests().of("/" + br.id + "/s1/Loading.swf")) probe.back() += r.bytesSent;
+        resources.push_back(resourceBytes(br));
+        fetched.clear();
+        for (const auto& r : server->requests().all())
+            if (r.path.starts_with(gameserver::VersionTables::resourceRoot(br))) fetched.push_back(r.path);
+    }
+    for (int start = 0; start < 3; ++start)
+        std::printf("start %d: %zu bytes downloaded, %zu of them the host's version probe, %zu resource files\n", start + 1,
+                    all[start], probe[start], resources[start]);
+    RecordProperty("first_start_bytes", std::to_string(all[0]));
+    RecordProperty("second_start_bytes", std::to_string(all[1]));
+    // Only the background, which every start asks for with its own rnd, comes again: the screen's
+    // module, the client module and the pack come from the caches.
+    EXPECT_LT(resources[1], resources[0]);
+    EXPECT_EQ(resources[2], resources[1]);
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_NE(fetched[0].find("background"), std::string::npos) << fetched[0];
+    EXPECT_LT(all[1], all[0]);
+}
