@@ -2,7 +2,6 @@
 
 #include "flash/core/CaseMapping.h"
 #include "flash/core/NumberText.h"
-#include "flash/core/Player.h"
 #include "flash/events/Event.h"
 #include "flash/events/IOErrorEvent.h"
 #include "flash/events/SecurityErrorEvent.h"
@@ -27,9 +26,8 @@ bool endsWithNoCase(std::u16string_view text, std::u16string_view suffix) {
 
 SoftCopies::~SoftCopies() {
     // Timers of a player that has gone went with it.
-    if (auto* player = flash::Player::currentOrNull())
-        for (const auto& [id, playerLife] : timers_)
-            if (!playerLife.expired()) player->cancel(id);
+    for (const auto& [id, timer] : timers_)
+        if (!timer.playerLife.expired()) timer.player->cancel(id);
     for (const auto& [id, loader] : loaders_) {
         try {
             loader->close();
@@ -91,7 +89,7 @@ void SoftCopies::scheduleRefresh(const std::u16string& address, Bytes served) {
                                                 served = std::move(served)] {
         if (!life.expired()) refresh(*timer, address, served);
     });
-    timers_.emplace(*timer, player.lifeToken());
+    timers_.emplace(*timer, Timer{&player, player.lifeToken()});
 }
 
 void SoftCopies::refresh(uint32_t timer, const std::u16string& address, const Bytes& served) {

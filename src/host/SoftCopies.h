@@ -6,8 +6,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
+#include "flash/core/Player.h"
 #include "flash/core/TextMap.h"
 #include "flash/net/URLLoader.h"
 #include "host/CacheStore.h"
@@ -45,8 +48,13 @@ private:
     // Per server: a "res_md5.dat" of this run that differs from the stored one, waiting to be
     // stored with the "tempinfos.xml" that follows it.
     flash::TextMap<flash::utils::Bytes> tableWaiting_;
-    // Checks waiting for their time, and loaders under way (a loader only lives while held).
-    std::map<uint32_t, std::weak_ptr<void>> timers_;
+    // Checks waiting for their time on the player that holds them, and loaders under way (a
+    // loader only lives while held).
+    struct Timer {
+        flash::Player* player;
+        std::weak_ptr<void> playerLife;
+    };
+    std::map<uint32_t, Timer> timers_;
     std::map<uint64_t, std::shared_ptr<flash::net::URLLoader>> loaders_;
     uint64_t nextLoader_ = 1;
     std::shared_ptr<const char> life_ = std::make_shared<const char>(0);
