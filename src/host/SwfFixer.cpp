@@ -1,6 +1,5 @@
 #include "host/SwfFixer.h"
 
-
 #include "flash/core/Date.h"
 #include "flash/core/Error.h"
 #include "flash/core/NativeLibrary.h"
