@@ -14,6 +14,7 @@
 #include "standin/login/LoginEnvironment.h"
 #include "standin/login/LoginExtension.h"
 #include "support/EditionMovies.h"
+#include "support/RegisterFieldsOf.h"
 
 namespace e2etest {
 
@@ -46,6 +47,7 @@ HostLaunchFixture::HostLaunchFixture() {
         // language folder of the edition's own language.
         if (e.lineage == edition::Lineage::B) config.platforms[i].lineage = gameserver::Lineage::B;
         config.platforms[i].language = flash::toUtf8(e.language);
+        config.platforms[i].registerFields = testsupport::registerFieldsOf(e.id);
     }
     config.newAccounts = gameserver::newAccountsFor(config.platforms, kNewAccountPassword);
     platforms = config.platforms;
