@@ -3,10 +3,10 @@
 #include <zlib.h>
 
 #include <chrono>
-#include <random>
 
 #include "flash/core/Object.h"
 #include "flash/utils/ByteArray.h"
+#include "WordText.h"
 #include "flash/utils/Compression.h"
 
 namespace {
@@ -15,20 +15,8 @@ using flash::utils::Bytes;
 
 constexpr size_t kSize = 10 << 20;
 
-// Text-like content: words drawn from a small vocabulary, as movies and tables compress.
 const Bytes& plain() {
-    static const Bytes data = [] {
-        const char* words[] = {"sprite ", "frame ", "<Item name=\"", "\" md5=\"", "0f3a9c ", "bitmap ", "\n", "vandrel "};
-        std::mt19937 rng(1);
-        Bytes b;
-        b.reserve(kSize);
-        while (b.size() < kSize) {
-            const char* w = words[rng() % 8];
-            while (*w && b.size() < kSize) b.push_back(static_cast<uint8_t>(*w++));
-            if (rng() % 5 == 0 && b.size() < kSize) b.push_back(static_cast<uint8_t>(rng()));
-        }
-        return b;
-    }();
+    static const Bytes data = bench::wordText(kSize, 5, false);
     return data;
 }
 

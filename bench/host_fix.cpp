@@ -1,45 +1,84 @@
-// The movie patch on a 5 MB CWS movie, cold and from the stored copy, next to the bare inflate of
-// the same bytes; the ratios say what the patch costs beyond the inflate it cannot avoid.
+// The movie patch on a 5 MB CWS movie, each row timed in turn with its baseline in one run: a cold
+// patch and a clean movie against the bare libdeflate inflate of the same body, a movie seen before
+// against a copy of its bytes (memory speed), the signature and the pattern scan against a copy.
+// "ratio" is ours over the baseline; "peak" is the most memory the call held at once, over the body.
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
+#include <malloc.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <new>
 #include <random>
 
 #include "flash/core/Player.h"
 #include "flash/filesystem/File.h"
 #include "flash/utils/ByteArray.h"
 #include "flash/utils/Compression.h"
-#include "flash/utils/MemoryLimits.h"
 #include "host/CacheFiles.h"
+#include "host/MoviePatcher.h"
 #include "host/SwfFixer.h"
+
+// Live heap bytes and their high-water mark, for the "peak" counter.
+namespace {
+std::atomic<int64_t> liveBytes{0}, peakBytes{0};
+void* counted(size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    const int64_t now = liveBytes += int64_t(malloc_usable_size(p));
+    for (int64_t peak = peakBytes; now > peak && !peakBytes.compare_exchange_weak(peak, now);) {
+    }
+    return p;
+}
+void uncounted(void* p) {
+    if (!p) return;
+    liveBytes -= int64_t(malloc_usable_size(p));
+    std::free(p);
+}
+}  // namespace
+void* operator new(size_t size) { return counted(size); }
+void* operator new[](size_t size) { return counted(size); }
+void operator delete(void* p) noexcept { uncounted(p); }
+void operator delete[](void* p) noexcept { uncounted(p); }
+void operator delete(void* p, size_t) noexcept { uncounted(p); }
+void operator delete[](void* p, size_t) noexcept { uncounted(p); }
 
 namespace {
 
 using flash::utils::Bytes;
+using Clock = std::chrono::steady_clock;
 
 constexpr size_t kBody = 5 << 20;
 
-// A movie body that compresses like real ones, with the loader's name in its code now and then.
-const Bytes& cwsMovie() {
-    static const Bytes movie = [] {
-        const char* words[] = {"shape ", "frame ", "\x09loadBytes", "bitmap ", "\x04text", "sprite "};
-        std::mt19937 rng(7);
-        Bytes body;
-        body.reserve(kBody);
-        while (body.size() < kBody) {
-            const char* w = words[rng() % 6];
-            while (*w && body.size() < kBody) body.push_back(static_cast<uint8_t>(*w++));
-            body.push_back(static_cast<uint8_t>(rng()));
-        }
-        Bytes out = {'C', 'W', 'S', 10};
-        const uint32_t length = static_cast<uint32_t>(body.size() + 8);
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(length >> (8 * i)));
-        const Bytes z = flash::utils::deflate(body, flash::utils::Wrapper::Zlib);
-        out.insert(out.end(), z.begin(), z.end());
-        return out;
-    }();
-    return movie;
+// A movie body that compresses like real ones; with `named`, the loader's name in its code now and then.
+Bytes cws(bool named) {
+    const char* words[] = {"shape ", "frame ", named ? "\x09loadBytes" : "\x09loadBitmap", "bitmap ", "\x04text", "sprite "};
+    std::mt19937 rng(7);
+    Bytes body;
+    body.reserve(kBody);
+    while (body.size() < kBody) {
+        const char* w = words[rng() % 6];
+        while (*w && body.size() < kBody) body.push_back(static_cast<uint8_t>(*w++));
+        if (body.size() < kBody) body.push_back(static_cast<uint8_t>(rng()));
+    }
+    Bytes out = {'C', 'W', 'S', 10};
+    const uint32_t length = static_cast<uint32_t>(body.size() + 8);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(length >> (8 * i)));
+    const Bytes z = flash::utils::deflate(body, flash::utils::Wrapper::Zlib);
+    out.insert(out.end(), z.begin(), z.end());
+    return out;
+}
+
+const Bytes& namedMovie() {
+    static const Bytes m = cws(true);
+    return m;
+}
+const Bytes& cleanMovie() {
+    static const Bytes m = cws(false);
+    return m;
 }
 
 struct Setup {
@@ -58,78 +97,163 @@ Setup& setup() {
     return s;
 }
 
-double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-double inflateOnly() {
-    const Bytes& m = cwsMovie();
-    const auto start = std::chrono::steady_clock::now();
-    const Bytes body = flash::utils::inflate(std::span(m).subspan(8), flash::utils::Wrapper::Zlib,
-                                             flash::utils::MemoryLimits::MOVIE_BODY);
-    const auto end = std::chrono::steady_clock::now();
+// The baseline of every cold row: libdeflate straight into a buffer of the body's exact size.
+double bareInflate(const Bytes& m) {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    const auto start = Clock::now();
+    Bytes body(kBody);
+    size_t produced = 0;
+    const auto rc = libdeflate_zlib_decompress(d, m.data() + 8, m.size() - 8, body.data(), body.size(), &produced);
+    const auto end = Clock::now();
+    libdeflate_free_decompressor(d);
+    if (rc != LIBDEFLATE_SUCCESS || produced != kBody) std::abort();
     benchmark::DoNotOptimize(body.data());
     return seconds(start, end);
 }
 
-// With the store emptied first: signature, inflate, scan, output and the queued store write.
-double fixCold() {
-    host::SwfFixer::clearCache();
-    auto input = flash::utils::ByteArray::fromBytes(cwsMovie());
-    const auto start = std::chrono::steady_clock::now();
-    auto out = host::SwfFixer::fix(input);
-    const auto end = std::chrono::steady_clock::now();
-    if (out == input) std::abort();
-    setup().player.runUntil([] { return host::CacheFiles::writesInFlight() == 0; }, 10000);
+// The baseline of the rows that must run at memory speed: one copy of `size` bytes.
+double copyOf(const Bytes& source) {
+    const auto start = Clock::now();
+    Bytes copy(source);
+    const auto end = Clock::now();
+    benchmark::DoNotOptimize(copy.data());
     return seconds(start, end);
 }
 
-// The stored copy is there: signature and one file read.
-double fixStored() {
-    auto input = flash::utils::ByteArray::fromBytes(cwsMovie());
-    const auto start = std::chrono::steady_clock::now();
+void settle() { setup().player.runUntil([] { return host::CacheFiles::writesInFlight() == 0; }, 10000); }
+
+struct Timed {
+    double seconds;
+    double peakOverBody;
+};
+
+// One call of the patch; the input is made before the clock starts.
+Timed fixOnce(const Bytes& movie, bool expectPatched) {
+    auto input = flash::utils::ByteArray::fromBytes(movie);
+    const int64_t before = liveBytes;
+    peakBytes = before;
+    const auto start = Clock::now();
     auto out = host::SwfFixer::fix(input);
-    const auto end = std::chrono::steady_clock::now();
-    if (out == input) std::abort();
-    return seconds(start, end);
+    const auto end = Clock::now();
+    const double peak = double(peakBytes - before) / double(kBody);
+    if ((out != input) != expectPatched) std::abort();
+    out.reset();
+    settle();
+    return {seconds(start, end), peak};
 }
 
-void BM_InflateOnly(benchmark::State& state) {
-    setup();
-    for (auto _ : state) state.SetIterationTime(inflateOnly());
+template <class Ours, class Base>
+void sideBySide(benchmark::State& state, Ours ours, Base base) {
+    double a = 0, b = 0, peak = 0;
+    for (auto _ : state) {
+        const Timed t = ours();
+        const double bare = base();
+        a += t.seconds;
+        b += bare;
+        peak = std::max(peak, t.peakOverBody);
+        state.SetIterationTime(t.seconds + bare);
+    }
+    state.counters["ratio"] = a / b;
+    state.counters["peak"] = peak;
+    state.counters["ms"] = 1000 * a / double(state.iterations());
+}
+
+void BM_BareInflate(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(bareInflate(namedMovie()));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBody));
 }
 
-void BM_FixColdRatio(benchmark::State& state) {
+// A movie never seen: signature, inflate, scan, output and the store's write.
+void BM_PatchColdVsBareInflate(benchmark::State& state) {
     setup();
-    double fix = 0, bare = 0;
-    for (auto _ : state) {
-        const double a = fixCold();
-        const double b = inflateOnly();
-        fix += a;
-        bare += b;
-        state.SetIterationTime(a + b);
-    }
-    state.counters["ratio"] = fix / bare;
+    sideBySide(
+        state,
+        [] {
+            host::SwfFixer::clearCache();
+            host::SwfFixer::resetRun();
+            return fixOnce(namedMovie(), true);
+        },
+        [] { return bareInflate(namedMovie()); });
 }
 
-void BM_FixFromStoreRatio(benchmark::State& state) {
+// A movie without the name, never seen: it must be inflated and scanned once.
+void BM_CleanColdVsBareInflate(benchmark::State& state) {
     setup();
-    fixCold();  // leaves the stored copy
-    double fix = 0, bare = 0;
-    for (auto _ : state) {
-        const double a = fixStored();
-        const double b = inflateOnly();
-        fix += a;
-        bare += b;
-        state.SetIterationTime(a + b);
-    }
-    state.counters["ratio"] = fix / bare;
+    sideBySide(
+        state,
+        [] {
+            host::SwfFixer::clearCache();
+            host::SwfFixer::resetRun();
+            return fixOnce(cleanMovie(), false);
+        },
+        [] { return bareInflate(cleanMovie()); });
+}
+
+// The patched movie again: from its signature and the stored copy, against a copy of the output.
+void BM_PatchSeenVsCopy(benchmark::State& state) {
+    setup();
+    host::SwfFixer::clearCache();
+    fixOnce(namedMovie(), true);
+    static const Bytes output(kBody + 8, 1);
+    sideBySide(state, [] { return fixOnce(namedMovie(), true); }, [] { return copyOf(output); });
+}
+
+// The clean movie again, in the same run and in a new one: against a copy of its bytes.
+void BM_CleanSeenVsCopy(benchmark::State& state) {
+    setup();
+    host::SwfFixer::clearCache();
+    fixOnce(cleanMovie(), false);
+    sideBySide(state, [] { return fixOnce(cleanMovie(), false); }, [] { return copyOf(cleanMovie()); });
+}
+void BM_CleanSeenNewRunVsCopy(benchmark::State& state) {
+    setup();
+    host::SwfFixer::clearCache();
+    fixOnce(cleanMovie(), false);
+    sideBySide(
+        state,
+        [] {
+            host::SwfFixer::resetRun();
+            return fixOnce(cleanMovie(), false);
+        },
+        [] { return copyOf(cleanMovie()); });
+}
+
+// The signature of the received bytes, against a copy of them.
+void BM_SignatureVsCopy(benchmark::State& state) {
+    static const Bytes received(kBody, 0x5A);
+    sideBySide(
+        state,
+        [] {
+            const auto start = Clock::now();
+            benchmark::DoNotOptimize(host::MoviePatcher::signature(received));
+            return Timed{seconds(start, Clock::now()), 0};
+        },
+        [] { return copyOf(received); });
+}
+
+// The pattern scan over an unpacked body, against a copy of it.
+void BM_ScanVsCopy(benchmark::State& state) {
+    static Bytes body = flash::utils::inflate(std::span(namedMovie()).subspan(8), flash::utils::Wrapper::Zlib);
+    sideBySide(
+        state,
+        [] {
+            const auto start = Clock::now();
+            benchmark::DoNotOptimize(host::MoviePatcher::patchBody(body));
+            return Timed{seconds(start, Clock::now()), 0};
+        },
+        [] { return copyOf(body); });
 }
 
 }  // namespace
 
-BENCHMARK(BM_InflateOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FixColdRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FixFromStoreRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareInflate)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatchColdVsBareInflate)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanColdVsBareInflate)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatchSeenVsCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanSeenVsCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanSeenNewRunVsCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SignatureVsCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanVsCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

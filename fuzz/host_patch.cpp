@@ -15,9 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (host::MoviePatcher::looksLikeMovie(in)) {
         try {
             // A small cap, so that compressible inputs (see the seeds) reach it at little cost.
+            // The oracle: the patch in one copy equals the body patched and wrapped apart.
             auto body = host::MoviePatcher::body(in, size_t(1) << 20);
-            host::MoviePatcher::patchBody(body);
-            host::MoviePatcher::uncompressedMovie(in[3], body);
+            const size_t matches = host::MoviePatcher::patchBody(body);
+            const auto patched = host::MoviePatcher::patch(in, size_t(1) << 20);
+            if (patched.matches != matches) __builtin_trap();
+            if (matches > 0 && patched.movie != host::MoviePatcher::uncompressedMovie(in[3], body)) __builtin_trap();
         } catch (const std::exception&) {
         }
     }

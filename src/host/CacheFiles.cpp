@@ -5,8 +5,6 @@
 #include "flash/core/Error.h"
 #include "flash/core/NumberText.h"
 #include "flash/core/Player.h"
-#include "flash/events/Event.h"
-#include "flash/events/IOErrorEvent.h"
 #include "flash/filesystem/DiskWrite.h"
 #include "flash/filesystem/FileStream.h"
 
@@ -19,14 +17,10 @@ using flash::utils::ByteArray;
 
 namespace {
 
-// Streams whose write has not closed yet (the stream only holds itself weakly), with the player
-// whose loop moves them on: a write whose player has gone never closes, its work went with it.
-struct Write {
-    std::shared_ptr<FileStream> stream;
-    std::weak_ptr<void> player;
-};
-std::map<uint64_t, Write>& inFlight() {
-    static std::map<uint64_t, Write> writes;
+// Writes waiting for their sync and move, with the player whose loop moves them on: a write
+// whose player has gone never closes, its work went with it.
+std::map<uint64_t, std::weak_ptr<void>>& inFlight() {
+    static std::map<uint64_t, std::weak_ptr<void>> writes;
     return writes;
 }
 uint64_t nextWrite = 1;
@@ -62,11 +56,14 @@ void CacheFiles::writeLater(const FilePtr& target, flash::utils::Bytes bytes) {
     try {
         auto parent = target->parent();
         if (!parent) return;
-        parent->createDirectory();
+        target->checkWritable();
         const FilePtr temp = parent->resolvePath(target->name() + u"." + flash::intToString(id) + u".tmp");
-        auto stream = flash::create<FileStream>();
-        stream->addEventListener(flash::events::Event::CLOSE, [id, temp, target, parent](flash::events::Event&) {
+        auto& player = flash::Player::current();
+        inFlight().emplace(id, player.lifeToken());
+        player.post([id, temp, target, parent, bytes = std::move(bytes)] {
             try {
+                parent->createDirectory();
+                DiskWrite::writeUnsynced(temp->path(), bytes);
                 // Synced before the rename: otherwise a power cut could leave the name on a file
                 // whose data never reached the disk.
                 if (!DiskWrite::syncFile(temp->path())) throw flash::IOError(u"not synced");
@@ -77,21 +74,13 @@ void CacheFiles::writeLater(const FilePtr& target, flash::utils::Bytes bytes) {
             }
             inFlight().erase(id);
         });
-        stream->addEventListener(flash::events::IOErrorEvent::IO_ERROR, [id, temp](flash::events::Event&) {
-            CacheFiles::remove(temp);
-            inFlight().erase(id);
-        });
-        stream->openAsync(temp, u"write");
-        stream->writeBytes(*ByteArray::fromBytes(std::move(bytes)));  // the stream keeps its own copy
-        stream->close();
-        inFlight().emplace(id, Write{std::move(stream), flash::Player::current().lifeToken()});
     } catch (const std::exception&) {
         inFlight().erase(id);
     }
 }
 
 size_t CacheFiles::writesInFlight() {
-    std::erase_if(inFlight(), [](const auto& entry) { return entry.second.player.expired(); });
+    std::erase_if(inFlight(), [](const auto& entry) { return entry.second.expired(); });
     return inFlight().size();
 }
 

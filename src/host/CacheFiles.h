@@ -22,10 +22,11 @@ public:
     // Replaces the file at once through a synced temporary file and a rename (DiskWrite), the
     // folder created with its parents; false when it failed, the file then as it was.
     static bool writeNow(const FilePtr& file, std::span<const uint8_t> bytes);
-    // Writes a private copy under a temporary name of its own beside the target and, once the
-    // write has closed and is synced to disk, moves it onto the target, so that two writes to one
-    // target never mix and a reader, even after a kill or a power cut, finds the earlier file or
-    // none. A write that fails leaves the target as it was.
+    // Keeps the bytes and, on a later turn of the loop, writes them to a private file under a
+    // temporary name of its own beside the target, syncs it and moves it onto the target, so that
+    // the caller never waits for the disk, two writes to one target never mix and a reader, even
+    // after a kill or a power cut, finds the earlier file or none. A write that fails leaves the
+    // target as it was.
     static void writeLater(const FilePtr& target, flash::utils::Bytes bytes);
     // Asynchronous writes not yet closed (tests pump the loop until none are left); one whose
     // player has gone (an earlier test's) is dropped, since it can never close.

@@ -30,12 +30,6 @@ HashPair HashPair::of(std::u16string_view text) {
     return h;
 }
 
-HashPair HashPair::of(std::span<const uint8_t> bytes) {
-    HashPair h;
-    for (const uint8_t b : bytes) h.add(b);
-    return h;
-}
-
 std::u16string HashPair::text() const {
     std::u16string out;
     appendHex(out, fnv);

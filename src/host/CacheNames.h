@@ -7,7 +7,7 @@
 
 namespace host {
 
-// Two deterministic 32-bit hashes, an FNV-1a and a djb2-type sum, over 16-bit units or bytes.
+// Two deterministic 32-bit hashes, an FNV-1a and a djb2-type sum, over the 16-bit units of a key.
 struct HashPair {
     uint32_t fnv = 2166136261u;
     uint32_t djb = 5381u;
@@ -17,7 +17,6 @@ struct HashPair {
         djb = djb * 33u + unit;
     }
     static HashPair of(std::u16string_view text);
-    static HashPair of(std::span<const uint8_t> bytes);
     // Both in lower-case hexadecimal without leading zeros, the second right after the first.
     std::u16string text() const;
 };

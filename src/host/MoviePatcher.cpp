@@ -1,19 +1,40 @@
 #include "host/MoviePatcher.h"
 
-#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
 #include "flash/core/NumberText.h"
+#include "flash/swf/MovieReader.h"
 #include "flash/utils/Compression.h"
-#include "host/CacheNames.h"
 
 namespace host {
 
 namespace {
 
+constexpr size_t kHeader = 8;
+
 uint32_t readU32(std::span<const uint8_t> b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+void appendHex8(std::u16string& out, uint32_t v) {
+    for (int shift = 28; shift >= 0; shift -= 4) out.push_back(u"0123456789abcdef"[(v >> shift) & 0xF]);
+}
+
+// The header of an uncompressed movie of `size` bytes in all.
+void writeHeader(uint8_t* out, uint8_t version, size_t size) {
+    out[0] = 'F';
+    out[1] = 'W';
+    out[2] = 'S';
+    out[3] = version;
+    const uint32_t length = static_cast<uint32_t>(size);
+    for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>(length >> (8 * i));
+}
+
+// The movie reader's unpacking as the patch wants it: every byte the stream holds, under the cap.
+flash::swf::MovieReader::Body unpacked(std::span<const uint8_t> input, size_t cap, size_t headroom) {
+    if (input[0] != 'F' && input[0] != 'C' && input[0] != 'Z') throw std::invalid_argument("not a movie form");
+    return flash::swf::MovieReader::unpack(input, {.cap = cap, .lengthBoundsBody = false, .keepPart = false, .headroom = headroom});
 }
 
 }  // namespace
@@ -23,54 +44,73 @@ bool MoviePatcher::looksLikeMovie(std::span<const uint8_t> input) {
 }
 
 std::u16string MoviePatcher::signature(std::span<const uint8_t> input) {
-    return u"v2:" + flash::intToString(static_cast<int64_t>(input.size())) + u":" + HashPair::of(input).text();
+    std::u16string out = u"v3:" + flash::intToString(static_cast<int64_t>(input.size())) + u":";
+    appendHex8(out, flash::utils::crc32(input));
+    appendHex8(out, flash::utils::adler32(input));
+    return out;
 }
 
 MoviePatcher::Bytes MoviePatcher::body(std::span<const uint8_t> input, size_t cap) {
-    switch (input[0]) {
-        case 'F':
-            return Bytes(input.begin() + 8, input.end());
-        case 'C':
-            return flash::utils::inflate(input.subspan(8), flash::utils::Wrapper::Zlib, cap);
-        case 'Z': {
-            const uint32_t length = readU32(input, 4);
-            // The header counts itself; a length below 8 gives a size the decoder then refuses.
-            const uint64_t unpacked = length >= 8 ? uint64_t(length - 8) : 0;
-            return flash::utils::lzmaDecode(input.subspan(12, 5), input.subspan(17), unpacked, cap);
-        }
-        default:
-            throw std::invalid_argument("not a movie form");
-    }
+    return std::move(unpacked(input, cap, 0).bytes);
 }
 
-size_t MoviePatcher::patchBody(Bytes& body) {
-    constexpr size_t n = sizeof(PATTERN);
-    size_t count = 0;
-    auto it = body.begin();
-    while (true) {
-        it = std::search(it, body.end(), std::begin(PATTERN), std::end(PATTERN));
-        if (it == body.end()) break;
-        it[n - 1] = PATCHED_LAST;
-        ++count;
-        it += n;
+MoviePatcher::Patched MoviePatcher::patch(std::span<const uint8_t> input, size_t cap) {
+    Patched out;
+    out.movie = std::move(unpacked(input, cap, kHeader).bytes);
+    out.matches = patchBody(std::span(out.movie).subspan(kHeader));
+    if (out.matches == 0) return {};
+    writeHeader(out.movie.data(), input[3], out.movie.size());
+    return out;
+}
+
+size_t MoviePatcher::patchBody(std::span<uint8_t> body) {
+    // Sixteen starts at a time: only where the first and the last byte of the name stand is the
+    // whole name compared. A match never overlaps the next (the length 9 stands nowhere else in it).
+    using Lanes = uint8_t __attribute__((vector_size(16)));
+    constexpr size_t n = sizeof(PATTERN), lanes = sizeof(Lanes);
+    const auto lanesAt = [](const uint8_t* p) {
+        Lanes v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    Lanes first, last;
+    for (size_t i = 0; i < lanes; ++i) {
+        first[i] = PATTERN[0];
+        last[i] = PATTERN[n - 1];
     }
+    size_t count = 0;
+    const size_t size = body.size();
+    uint8_t* const data = body.data();
+    const auto matchAt = [&](size_t i) {
+        if (std::memcmp(data + i, PATTERN, n) != 0) return false;
+        data[i + n - 1] = PATCHED_LAST;
+        ++count;
+        return true;
+    };
+    size_t at = 0;
+    for (; size >= n + lanes - 1 && at <= size - (n + lanes - 1); at += lanes) {
+        const Lanes hits = (lanesAt(data + at) == first) & (lanesAt(data + at + n - 1) == last);
+        uint64_t halves[2];
+        std::memcpy(halves, &hits, sizeof halves);
+        // Each lane is all ones or all zeros: one bit per start, eight starts a half.
+        for (size_t h = 0; h < 2; ++h)
+            for (uint64_t bits = halves[h] & 0x0101010101010101u; bits != 0; bits &= bits - 1)
+                matchAt(at + 8 * h + static_cast<size_t>(__builtin_ctzll(bits)) / 8);
+    }
+    for (; size >= n && at <= size - n; ++at)
+        if (matchAt(at)) at += n - 1;
     return count;
 }
 
 bool MoviePatcher::isWholeOutput(std::span<const uint8_t> stored) {
-    return stored.size() >= 8 && stored[0] == 'F' && stored[1] == 'W' && stored[2] == 'S' &&
+    return stored.size() >= kHeader && stored[0] == 'F' && stored[1] == 'W' && stored[2] == 'S' &&
            readU32(stored, 4) == stored.size();
 }
 
 MoviePatcher::Bytes MoviePatcher::uncompressedMovie(uint8_t version, const Bytes& body) {
-    Bytes out(8 + body.size());
-    out[0] = 'F';
-    out[1] = 'W';
-    out[2] = 'S';
-    out[3] = version;
-    const uint32_t length = static_cast<uint32_t>(body.size() + 8);
-    for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>(length >> (8 * i));
-    if (!body.empty()) std::memcpy(out.data() + 8, body.data(), body.size());
+    Bytes out(kHeader + body.size());
+    writeHeader(out.data(), version, out.size());
+    if (!body.empty()) std::memcpy(out.data() + kHeader, body.data(), body.size());
     return out;
 }
 

@@ -64,6 +64,7 @@ void SwfFixer::resetRun() {
     resSame.clear();
     tableWaiting.clear();
     failedNow.clear();
+    cleanMovies.clear();
 }
 
 std::shared_ptr<File> SwfFixer::cacheDir() { return File::applicationStorageDirectory()->resolvePath(u"gamecache"); }
@@ -187,6 +188,7 @@ SwfFixer::BytesPtr SwfFixer::fix(const BytesPtr& input) {
     if (!MoviePatcher::looksLikeMovie(in)) return input;
     try {
         const std::u16string signature = MoviePatcher::signature(in);
+        if (cleanMovies.count(signature)) return input;
         const auto stored = fileFor(signature, u"swf");
         if (auto copy = CacheFiles::read(stored)) {
             if (MoviePatcher::isWholeOutput(*copy)) {
@@ -195,22 +197,30 @@ SwfFixer::BytesPtr SwfFixer::fix(const BytesPtr& input) {
             }
             CacheFiles::remove(stored);  // cut short or damaged on disk: patched again below
         }
+        // A movie without the name, seen in an earlier run: not unpacked and scanned again.
+        const auto clean = fileFor(signature, u"clean");
+        if (clean->exists()) {
+            cleanMovies.insert(signature);
+            return input;
+        }
         const uint8_t form = in[0];
         if (form != 'F' && form != 'C' && form != 'Z') return input;
-        Bytes body;
+        MoviePatcher::Patched patched;
         try {
-            body = MoviePatcher::body(in);
+            patched = MoviePatcher::patch(in);
         } catch (const flash::Error& e) {
             log(u"SwfFixer: não descompactou (" + e.message() + u")");
             return input;
         }
-        const size_t matches = MoviePatcher::patchBody(body);
-        if (matches == 0) return input;
-        Bytes out = MoviePatcher::uncompressedMovie(in[3], body);
-        CacheFiles::writeLater(stored, out);
-        const auto length = static_cast<int64_t>(out.size());
-        auto result = ByteArray::fromBytes(std::move(out));
-        log(u"SwfFixer: SWF corrigido (" + num(int64_t(matches)) + u" loadBytes, " + num(length) + u" bytes)");
+        if (patched.matches == 0) {
+            cleanMovies.insert(signature);
+            CacheFiles::writeLater(clean, {});
+            return input;
+        }
+        CacheFiles::writeLater(stored, patched.movie);  // its own copy: the caller may change the result
+        const auto length = static_cast<int64_t>(patched.movie.size());
+        auto result = ByteArray::fromBytes(std::move(patched.movie));
+        log(u"SwfFixer: SWF corrigido (" + num(int64_t(patched.matches)) + u" loadBytes, " + num(length) + u" bytes)");
         return result;
     } catch (const std::exception&) {
         // Out of memory or a file layer that is not set up: the movie loads unpatched.

@@ -42,6 +42,8 @@ public:
     // stored with the "tempinfos.xml" that follows it.
     static inline flash::TextMap<flash::utils::Bytes> tableWaiting;
     static inline std::unordered_set<std::u16string> failedNow;
+    // Signatures of movies without the name (this run's; the disk keeps a mark of each for the next).
+    static inline std::unordered_set<std::u16string> cleanMovies;
     // Unix time in milliseconds; tests move it.
     static inline std::function<double()> clock;
 

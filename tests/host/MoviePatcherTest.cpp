@@ -38,6 +38,46 @@ TEST(MoviePatcher, PatchesEveryMatchWhereverItStands) {
     }
 }
 
+// The lane-wise scan against a plain search, over bodies where names stand at every offset
+// around the sixteen-byte blocks, next to their first and last bytes alone.
+TEST(MoviePatcher, ScanFindsWhatAPlainSearchFinds) {
+    const std::string z = std::string("\x09loadByteZ", 10);
+    for (size_t size : {9u, 10u, 25u, 26u, 40u, 333u}) {
+        for (size_t at = 0; at + 10 <= size; ++at) {
+            std::string text(size, '\x09');
+            for (size_t i = 1; i < size; i += 3) text[i] = 's';
+            text.replace(at, 10, kName);
+            if (at + 21 <= size) text.replace(at + 11, 10, kName);
+            std::string expected = text;
+            size_t matches = 0;
+            for (size_t i = 0; i + 10 <= expected.size(); ++i)
+                if (expected.compare(i, 10, kName) == 0) {
+                    expected.replace(i, 10, z);
+                    ++matches;
+                }
+            Bytes body = bytesOf(text);
+            EXPECT_EQ(MoviePatcher::patchBody(body), matches) << size << " " << at;
+            EXPECT_EQ(body, bytesOf(expected)) << size << " " << at;
+        }
+    }
+}
+
+// The patch unpacks once, straight into the output movie: header, then the patched body.
+TEST(MoviePatcher, PatchMakesTheWholeOutput) {
+    const Bytes body = bytesOf("head " + kName + " tail");
+    Bytes cws = bytesOf("CWS\x09");
+    cws.insert(cws.end(), {3, 0, 0, 0});  // a length field far too small does not matter
+    const Bytes z = flash::utils::deflate(body, flash::utils::Wrapper::Zlib);
+    cws.insert(cws.end(), z.begin(), z.end());
+    Bytes patchedBody = body;
+    MoviePatcher::patchBody(patchedBody);
+    const MoviePatcher::Patched p = MoviePatcher::patch(cws);
+    EXPECT_EQ(p.matches, 1u);
+    EXPECT_EQ(p.movie, MoviePatcher::uncompressedMovie(9, patchedBody));
+    EXPECT_TRUE(MoviePatcher::patch(MoviePatcher::uncompressedMovie(9, patchedBody)).movie.empty()) << "no match, no copy";
+    EXPECT_THROW(MoviePatcher::patch(cws, 5), flash::IOError);
+}
+
 TEST(MoviePatcher, BodyOfEachForm) {
     const Bytes body = bytesOf("body of a movie " + kName);
     Bytes fws = bytesOf("FWS\x0a");
@@ -85,7 +125,10 @@ TEST(MoviePatcher, SignatureNamesLengthAndHashesOfTheReceivedBytes) {
     Bytes b = a;
     b.back() ^= 1;
     const std::u16string sa = MoviePatcher::signature(a);
-    EXPECT_EQ(sa.rfind(u"v2:20:", 0), 0u);
+    EXPECT_EQ(sa.rfind(u"v3:20:", 0), 0u);
+    ASSERT_EQ(sa.size(), 6u + 16u) << "two checksums of eight digits each";
+    EXPECT_EQ(sa.find_first_not_of(u"0123456789abcdef", 6), std::u16string::npos);
+    EXPECT_EQ(MoviePatcher::signature(bytesOf("")), u"v3:0:0000000000000001");
     EXPECT_NE(sa, MoviePatcher::signature(b));
     EXPECT_EQ(sa, MoviePatcher::signature(a));
 }

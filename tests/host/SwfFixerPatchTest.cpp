@@ -132,6 +132,38 @@ TEST_F(SwfFixerPatch, ADamagedStoredCopyIsPatchedAgain) {
     }
 }
 
+// A movie without the name is unpacked and scanned once: the run remembers its signature and
+// the store keeps a mark of it for the next runs.
+TEST_F(SwfFixerPatch, ACleanMovieIsAnsweredFromItsRecord) {
+    const Bytes clean = movie('C', 10, std::string(4000, 'c'));
+    const auto mark = SwfFixer::fileFor(MoviePatcher::signature(clean), u"clean");
+    const auto input = flash::utils::ByteArray::fromBytes(clean);
+    EXPECT_EQ(SwfFixer::fix(input), input);
+    settle();
+    ASSERT_TRUE(mark->exists());
+
+    // The same run answers from memory, without the disk.
+    std::filesystem::remove(mark->path());
+    EXPECT_EQ(SwfFixer::fix(input), input);
+    settle();
+    EXPECT_FALSE(mark->exists()) << "answered from memory: nothing to record again";
+
+    // A new run answers from the mark: a movie whose signature is marked clean is not unpacked,
+    // even one that would hold the name.
+    const Bytes named = movie('C', 10, "x" + kName);
+    const auto namedMark = SwfFixer::fileFor(MoviePatcher::signature(named), u"clean");
+    std::filesystem::create_directories(namedMark->parent()->path());
+    std::ofstream(namedMark->path()).close();
+    restart();
+    const auto namedInput = flash::utils::ByteArray::fromBytes(named);
+    EXPECT_EQ(SwfFixer::fix(namedInput), namedInput);
+    EXPECT_TRUE(logged.empty());
+    std::filesystem::remove(namedMark->path());
+    restart();
+    EXPECT_NE(SwfFixer::fix(namedInput), namedInput) << "without the mark it is patched";
+    settle();
+}
+
 TEST_F(SwfFixerPatch, InputsThatAreNoMovieComeBackAsTheyAre) {
     const std::vector<Bytes> inputs = {
         Bytes(16, 'F'),

@@ -53,6 +53,13 @@ bool DiskWrite::syncFolder(const fs::path& folder) {
     return syncPath(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY);
 }
 
+void DiskWrite::writeUnsynced(const fs::path& file, std::span<const uint8_t> bytes) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw writeFailed();
+    const bool written = writeAll(fd, bytes);
+    if (::close(fd) != 0 || !written) throw writeFailed();
+}
+
 void DiskWrite::replace(const fs::path& target, std::span<const uint8_t> bytes) {
     std::error_code ec;
     const fs::path folder = target.parent_path();

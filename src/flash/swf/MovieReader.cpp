@@ -31,28 +31,39 @@ utils::Bytes unpackedOrPart(MovieReader::Body& body, const Decode& decode) {
 
 }  // namespace
 
-MovieReader::Body MovieReader::unpack(std::span<const uint8_t> bytes) {
+MovieReader::Body MovieReader::unpack(std::span<const uint8_t> bytes, const Unpacking& how) {
     if (!looksLikeMovie(bytes)) throw FormatError(u"not a movie: the signature is not FWS, CWS or ZWS");
     if (bytes.size() < 8) throw FormatError(u"not a movie: the file header is cut short");
     Body body;
     body.version = bytes[3];
     body.declaredLength = uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8 | uint32_t(bytes[6]) << 16 | uint32_t(bytes[7]) << 24;
-    if (body.declaredLength < 8) throw FormatError(u"the header's length is smaller than the header");
-    const size_t declaredBody = body.declaredLength - 8;
-    if (declaredBody > kMaxBodyBytes)
-        throw FormatError(u"the header claims " + intToString(body.declaredLength) + u" bytes, more than a movie may hold");
+    const size_t declaredBody = body.declaredLength >= 8 ? body.declaredLength - 8 : 0;
+    if (how.lengthBoundsBody) {
+        if (body.declaredLength < 8) throw FormatError(u"the header's length is smaller than the header");
+        if (declaredBody > how.cap)
+            throw FormatError(u"the header claims " + intToString(body.declaredLength) + u" bytes, more than a movie may hold");
+    }
+    const size_t cap = how.lengthBoundsBody ? declaredBody : how.cap;
+    // The header's size is the room of one pass, unless it claims beyond the cap.
+    const utils::Room room{declaredBody <= cap ? declaredBody : 0, how.headroom};
+    const auto decode = [&](auto&& unpacked) {
+        return how.keepPart ? unpackedOrPart(body, unpacked) : unpacked(utils::Truncation::Reject);
+    };
     try {
         switch (bytes[0]) {
             case 'F': {
                 body.form = Form::Uncompressed;
                 const auto rest = bytes.subspan(8);
-                body.bytes.assign(rest.begin(), rest.begin() + std::min(rest.size(), declaredBody));
+                const size_t size = how.lengthBoundsBody ? std::min(rest.size(), declaredBody) : rest.size();
+                body.bytes.reserve(how.headroom + size);
+                body.bytes.resize(how.headroom);
+                body.bytes.insert(body.bytes.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(size));
                 break;
             }
             case 'C':
                 body.form = Form::Zlib;
-                body.bytes = unpackedOrPart(body, [&](utils::Truncation t) {
-                    return utils::inflate(bytes.subspan(8), utils::Wrapper::Zlib, declaredBody, t);
+                body.bytes = decode([&](utils::Truncation t) {
+                    return utils::inflate(bytes.subspan(8), utils::Wrapper::Zlib, cap, room, t);
                 });
                 break;
             default: {
@@ -67,8 +78,8 @@ MovieReader::Body MovieReader::unpack(std::span<const uint8_t> bytes) {
                 const uint32_t enough = static_cast<uint32_t>(std::max<size_t>(declaredBody, 4096));
                 if (dictionary > enough)
                     for (int i = 0; i < 4; ++i) properties[1 + i] = uint8_t(enough >> (8 * i));
-                body.bytes = unpackedOrPart(body, [&](utils::Truncation t) {
-                    return utils::lzmaDecode(properties, bytes.subspan(17), declaredBody, declaredBody, t);
+                body.bytes = decode([&](utils::Truncation t) {
+                    return utils::lzmaDecode(properties, bytes.subspan(17), declaredBody, cap, t, how.headroom);
                 });
                 break;
             }

@@ -1,6 +1,8 @@
 #include "flash/utils/Compression.h"
 
 #include <libdeflate.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <lzma.h>
 #include <zlib.h>
 
@@ -26,41 +28,115 @@ constexpr uint64_t kLzmaMemoryLimit = uint64_t(256) << 20;
     throw IOError(u"Error #2058: There was an error decompressing the data (output too large).", 2058);
 }
 
-// A whole, well-formed stream in one call: libdeflate is much faster than zlib's streaming
-// inflate but needs the output room up front, so the room grows until the stream fits or the
-// cap is reached. The room is left uninitialised: pages never written cost no memory, so a
-// generous first guess is cheap, and the result is one copy of what was produced.
-Bytes inflateWhole(std::span<const uint8_t> data, Wrapper wrapper, size_t cap) {
-    struct Decompressor {
-        libdeflate_decompressor* d = libdeflate_alloc_decompressor();
-        ~Decompressor() { libdeflate_free_decompressor(d); }
-    } dec;
-    if (!dec.d) throw std::bad_alloc();
-    constexpr size_t kFirstRatio = 8, kGrowth = 4;
-    size_t room = std::min(cap, std::max<size_t>(data.size() > SIZE_MAX / kFirstRatio ? SIZE_MAX : data.size() * kFirstRatio,
-                                                 size_t(64) << 10));
-    for (;;) {
-        std::unique_ptr<uint8_t[]> buffer(new uint8_t[std::max<size_t>(room, 1)]);
-        size_t produced = 0, used = 0;  // bytes after the stream are ignored, as zlib does
-        const libdeflate_result rc =
-            wrapper == Wrapper::Zlib
-                ? libdeflate_zlib_decompress_ex(dec.d, data.data(), data.size(), buffer.get(), room, &used, &produced)
-                : libdeflate_deflate_decompress_ex(dec.d, data.data(), data.size(), buffer.get(), room, &used, &produced);
-        if (rc == LIBDEFLATE_SUCCESS) return Bytes(buffer.get(), buffer.get() + produced);
-        if (rc != LIBDEFLATE_INSUFFICIENT_SPACE) fail();
-        if (room >= cap) tooLarge();
-        room = room > cap / kGrowth ? cap : room * kGrowth;
+struct Decompressor {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    Decompressor() {
+        if (!d) throw std::bad_alloc();
     }
+    ~Decompressor() { libdeflate_free_decompressor(d); }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    // Bytes after the stream are ignored, as zlib does.
+    libdeflate_result run(std::span<const uint8_t> data, Wrapper wrapper, uint8_t* out, size_t room, size_t* produced) {
+        size_t used = 0;
+        return wrapper == Wrapper::Zlib
+                   ? libdeflate_zlib_decompress_ex(d, data.data(), data.size(), out, room, &used, produced)
+                   : libdeflate_deflate_decompress_ex(d, data.data(), data.size(), out, room, &used, produced);
+    }
+};
+
+// No deflate stream unpacks beyond about 1032 bytes per byte: a header announcing more lies.
+size_t mostUnpackedFrom(size_t packed) {
+    constexpr size_t kMaxRatio = 1032, kSlack = 1024;
+    return packed > (SIZE_MAX - kSlack) / kMaxRatio ? SIZE_MAX : packed * kMaxRatio + kSlack;
 }
 
-}  // namespace
+// Room for a pass whose size is not known: one mapping per thread, kept between calls, whose pages
+// go back to the system as reclaimable after each use (MADV_FREE). Reused, they cost no fault while
+// the system did not need them; unwritten, they cost no memory.
+class ScratchRoom {
+public:
+    ~ScratchRoom() { unmap(); }
+    uint8_t* get(size_t size) {
+        if (size > size_) {
+            unmap();
+            void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED) throw std::bad_alloc();
+            base_ = static_cast<uint8_t*>(p);
+            size_ = size;
+        }
+        return base_;
+    }
+    void release(size_t used) {
+        const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+        const size_t span = std::min(size_, (used + page - 1) / page * page);
+        if (span > 0) ::madvise(base_, span, MADV_FREE);
+    }
 
-Bytes inflate(std::span<const uint8_t> data, Wrapper wrapper, size_t cap, Truncation truncation, size_t* consumed) {
-    if (truncation == Truncation::Reject && !consumed) return inflateWhole(data, wrapper, cap);
+private:
+    void unmap() {
+        if (base_) ::munmap(base_, size_);
+        base_ = nullptr;
+        size_ = 0;
+    }
+    uint8_t* base_ = nullptr;
+    size_t size_ = 0;
+};
+
+// A whole, well-formed stream in one call: libdeflate is much faster than zlib's streaming
+// inflate but needs the output room up front. A known size is that room, in the result itself.
+// Without one the room is the cap, left uninitialised (pages never written cost no memory) and
+// copied once into the result; a small stream first tries a few MiB, so that it does not map the
+// whole cap on every call.
+Bytes inflateWhole(std::span<const uint8_t> data, Wrapper wrapper, size_t cap, Room room) {
+    Decompressor dec;
+    size_t produced = 0;
+    if (room.size > 0) {
+        const size_t exact = std::min({room.size, cap, mostUnpackedFrom(data.size())});
+        Bytes out(room.headroom + exact);
+        const libdeflate_result rc = dec.run(data, wrapper, out.data() + room.headroom, exact, &produced);
+        if (rc == LIBDEFLATE_SUCCESS) {
+            out.resize(room.headroom + produced);
+            if (produced < exact / 2) out.shrink_to_fit();
+            return out;
+        }
+        if (rc != LIBDEFLATE_INSUFFICIENT_SPACE) fail();
+        if (exact >= cap) tooLarge();
+    }
+    thread_local ScratchRoom scratch;
+    uint8_t* buffer = scratch.get(std::max<size_t>(cap, 1));
+    const libdeflate_result rc = dec.run(data, wrapper, buffer, cap, &produced);
+    struct Release {
+        ScratchRoom& room;
+        const size_t& used;
+        ~Release() { room.release(used); }
+    } release{scratch, produced};
+    if (rc == LIBDEFLATE_INSUFFICIENT_SPACE) {
+        produced = cap;
+        tooLarge();
+    }
+    if (rc != LIBDEFLATE_SUCCESS) {
+        produced = cap;  // how far a broken stream wrote is not told
+        fail();
+    }
+    Bytes out;
+    out.reserve(room.headroom + produced);
+    out.resize(room.headroom);
+    out.insert(out.end(), buffer, buffer + produced);
+    return out;
+}
+
+// zlib's streaming inflate: what a stream that ends early or breaks off held before, and the
+// count of input bytes used. The output stands after `room.headroom` bytes.
+Bytes inflateStreaming(std::span<const uint8_t> data, Wrapper wrapper, size_t cap, Room room, Truncation truncation,
+                       size_t* consumed) {
     z_stream zs{};
     if (inflateInit2(&zs, wrapper == Wrapper::Zlib ? 15 : -15) != Z_OK) fail();
-    Bytes out;
-    out.resize(std::min(cap, std::max<size_t>(data.size() * 4, 4096)));
+    const size_t head = room.headroom;
+    const size_t first = room.size > 0 ? std::min({room.size, cap, mostUnpackedFrom(data.size())})
+                                       : std::min(cap, std::max<size_t>(data.size() * 4, 4096));
+    Bytes out(head + first);
     zs.next_in = const_cast<Bytef*>(data.data());
     size_t inLeft = data.size();
     int rc = Z_OK;
@@ -70,8 +146,8 @@ Bytes inflate(std::span<const uint8_t> data, Wrapper wrapper, size_t cap, Trunca
             zs.avail_in = chunk;
             inLeft -= chunk;
         }
-        if (zs.total_out == out.size()) {
-            if (out.size() >= cap) {
+        if (head + zs.total_out == out.size()) {
+            if (zs.total_out >= cap) {
                 // Full at the cap: only an immediate end of stream is acceptable.
                 uint8_t probe;
                 zs.next_out = &probe;
@@ -81,10 +157,11 @@ Bytes inflate(std::span<const uint8_t> data, Wrapper wrapper, size_t cap, Trunca
                 inflateEnd(&zs);
                 tooLarge();
             }
-            out.resize(std::min(cap, out.size() * 2));
+            out.resize(head + std::min(cap, std::max<size_t>(zs.total_out * 2, 4096)));
         }
-        zs.next_out = out.data() + zs.total_out;
-        zs.avail_out = static_cast<uInt>(std::min<size_t>(out.size() - zs.total_out, std::numeric_limits<uInt>::max()));
+        zs.next_out = out.data() + head + zs.total_out;
+        zs.avail_out =
+            static_cast<uInt>(std::min<size_t>(out.size() - head - zs.total_out, std::numeric_limits<uInt>::max()));
         rc = ::inflate(&zs, Z_NO_FLUSH);
         if (rc == Z_STREAM_END) break;
         if (rc == Z_BUF_ERROR && zs.avail_in == 0 && inLeft == 0) {
@@ -98,10 +175,22 @@ Bytes inflate(std::span<const uint8_t> data, Wrapper wrapper, size_t cap, Trunca
             fail();
         }
     }
-    out.resize(zs.total_out);
+    out.resize(head + zs.total_out);
     if (consumed) *consumed = data.size() - inLeft - zs.avail_in;
     inflateEnd(&zs);
     return out;
+}
+
+}  // namespace
+
+Bytes inflate(std::span<const uint8_t> data, Wrapper wrapper, size_t cap, Truncation truncation, size_t* consumed) {
+    if (truncation == Truncation::Reject && !consumed) return inflateWhole(data, wrapper, cap, Room{});
+    return inflateStreaming(data, wrapper, cap, Room{}, truncation, consumed);
+}
+
+Bytes inflate(std::span<const uint8_t> data, Wrapper wrapper, size_t cap, Room room, Truncation truncation) {
+    if (truncation == Truncation::Reject) return inflateWhole(data, wrapper, cap, room);
+    return inflateStreaming(data, wrapper, cap, room, truncation, nullptr);
 }
 
 Bytes deflate(std::span<const uint8_t> data, Wrapper wrapper, int level) {
@@ -121,53 +210,81 @@ Bytes deflate(std::span<const uint8_t> data, Wrapper wrapper, int level) {
 }
 
 namespace {
-Bytes lzmaRun(lzma_stream& strm, std::span<const uint8_t> input, size_t cap, Truncation truncation) {
-    Bytes out(std::min(cap, std::max<size_t>(input.size() * 4, 4096)));
-    strm.next_in = input.data();
-    strm.avail_in = input.size();
-    lzma_ret rc = LZMA_OK;
+
+// Runs the decoder over `head` (a header made here) and then the caller's stream, never joining
+// them. With a known size the output room is that size (at most what the stream could plausibly
+// hold at first, grown when it holds more); without one it doubles as it fills.
+Bytes lzmaRun(lzma_stream& strm, std::span<const uint8_t> head, std::span<const uint8_t> stream, uint64_t knownSize,
+              size_t cap, Truncation truncation, size_t headroom) {
+    struct End {
+        lzma_stream& s;
+        ~End() { lzma_end(&s); }
+    } end{strm};
+    const size_t plausible = stream.size() > (SIZE_MAX >> 8) ? SIZE_MAX : std::max<size_t>(stream.size() << 8, size_t(1) << 20);
+    const size_t first = knownSize != UINT64_MAX ? std::min<size_t>({size_t(knownSize), cap, plausible})
+                                                 : std::min(cap, std::max<size_t>(stream.size() * 4, 4096));
+    Bytes out(headroom + first);
+    strm.next_in = head.data();
+    strm.avail_in = head.size();
+    bool onStream = head.empty();
+    if (onStream) {
+        strm.next_in = stream.data();
+        strm.avail_in = stream.size();
+    }
     for (;;) {
-        if (strm.total_out == out.size()) {
-            if (out.size() >= cap) {
-                lzma_end(&strm);
-                tooLarge();
-            }
-            out.resize(std::min(cap, out.size() * 2));
+        if (strm.avail_in == 0 && !onStream) {
+            onStream = true;
+            strm.next_in = stream.data();
+            strm.avail_in = stream.size();
         }
-        strm.next_out = out.data() + strm.total_out;
-        strm.avail_out = out.size() - strm.total_out;
-        rc = lzma_code(&strm, strm.avail_in ? LZMA_RUN : LZMA_FINISH);
+        const size_t produced = strm.total_out;
+        if (headroom + produced == out.size()) {
+            if (produced >= cap) tooLarge();
+            const size_t wanted = knownSize != UINT64_MAX ? std::min<size_t>(size_t(knownSize), cap) : produced * 2;
+            out.resize(headroom + std::min(cap, std::max<size_t>({wanted, produced * 2, 4096})));
+        }
+        strm.next_out = out.data() + headroom + produced;
+        strm.avail_out = out.size() - headroom - produced;
+        const lzma_ret rc = lzma_code(&strm, onStream && strm.avail_in == 0 ? LZMA_FINISH : LZMA_RUN);
         if (rc == LZMA_STREAM_END) break;
         if (rc == LZMA_OK) continue;
         if (truncation == Truncation::Accept && (rc == LZMA_BUF_ERROR || rc == LZMA_DATA_ERROR) && strm.total_out > 0)
             break;
-        lzma_end(&strm);
         fail();
     }
-    out.resize(strm.total_out);
-    lzma_end(&strm);
+    out.resize(headroom + strm.total_out);
     return out;
 }
+
+uint64_t sizeField(std::span<const uint8_t> header) {
+    uint64_t size = 0;
+    for (int i = 0; i < 8; ++i) size |= uint64_t(header[5 + i]) << (8 * i);
+    return size;
+}
+
+Bytes lzmaAlone(std::span<const uint8_t> header, std::span<const uint8_t> stream, size_t cap, Truncation truncation,
+                size_t headroom) {
+    const uint64_t size = sizeField(header);
+    if (size != UINT64_MAX && size > cap) tooLarge();
+    lzma_stream strm = LZMA_STREAM_INIT;
+    if (lzma_alone_decoder(&strm, kLzmaMemoryLimit) != LZMA_OK) fail();
+    return lzmaRun(strm, header, stream, size, cap, truncation, headroom);
+}
+
 }  // namespace
 
 Bytes lzmaDecodeAlone(std::span<const uint8_t> stream, size_t cap, Truncation truncation) {
     if (stream.size() < 13) fail();
-    uint64_t size = 0;
-    for (int i = 0; i < 8; ++i) size |= uint64_t(stream[5 + i]) << (8 * i);
-    if (size != UINT64_MAX && size > cap) tooLarge();
-    lzma_stream strm = LZMA_STREAM_INIT;
-    if (lzma_alone_decoder(&strm, kLzmaMemoryLimit) != LZMA_OK) fail();
-    return lzmaRun(strm, stream, cap, truncation);
+    return lzmaAlone(stream.first(13), stream.subspan(13), cap, truncation, 0);
 }
 
 Bytes lzmaDecode(std::span<const uint8_t> properties, std::span<const uint8_t> raw, uint64_t unpackedSize, size_t cap,
-                 Truncation truncation) {
+                 Truncation truncation, size_t headroom) {
     if (properties.size() != 5) fail();
-    Bytes alone(13 + raw.size());
-    std::memcpy(alone.data(), properties.data(), 5);
-    for (int i = 0; i < 8; ++i) alone[5 + i] = static_cast<uint8_t>(unpackedSize >> (8 * i));
-    if (!raw.empty()) std::memcpy(alone.data() + 13, raw.data(), raw.size());
-    return lzmaDecodeAlone(alone, cap, truncation);
+    uint8_t header[13];
+    std::memcpy(header, properties.data(), 5);
+    for (int i = 0; i < 8; ++i) header[5 + i] = static_cast<uint8_t>(unpackedSize >> (8 * i));
+    return lzmaAlone(header, raw, cap, truncation, headroom);
 }
 
 Bytes lzmaEncodeAlone(std::span<const uint8_t> data, uint32_t preset) {
@@ -197,6 +314,10 @@ Bytes lzmaEncodeAlone(std::span<const uint8_t> data, uint32_t preset) {
 
 uint32_t crc32(std::span<const uint8_t> data) {
     return libdeflate_crc32(0, data.data(), data.size());
+}
+
+uint32_t adler32(std::span<const uint8_t> data) {
+    return libdeflate_adler32(1, data.data(), data.size());
 }
 
 }  // namespace flash::utils
