@@ -7,17 +7,21 @@
 
 #include "com/jostrel/ui/text/FilterFrameText.h"
 #include "com/jostrel/ui/controls/BaseButton.h"
+#include "com/jostrel/ui/controls/IconButton.h"
 #include "e2e/HostLaunchFixture.h"
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Utf8.h"
 #include "flash/display/MovieClip.h"
 #include "flash/display/Stage.h"
+#include "flash/net/SharedObject.h"
 #include "flash/ui/InputDriver.h"
 #include "loading/MaxLoadingII.h"
 #include "preloader/NormalLuncher.h"
 #include "preloader/RegisterLuncher.h"
+#include "register/ChooseView.h"
 #include "register/MainFigureView.h"
+#include "register/TwoStepFigureView.h"
 #include "standin/client/ClientRecord.h"
 #include "standin/login/LoginEnvironment.h"
 
@@ -27,6 +31,13 @@ namespace {
 
 class NewPlayerRoadE2E : public e2etest::HostLaunchFixture {
 protected:
+    // The screen's native resolution, so that the hand-off's screenshot shows the whole creation screen.
+    NewPlayerRoadE2E() {
+        auto store = flash::net::SharedObject::getLocal(u"vandrel_settings");
+        store->data()->setProperty(u"resHeight", 0);
+        store->flush();
+        flash::net::SharedObject::forgetAll();
+    }
     std::shared_ptr<RegisterLuncher> road() const {
         auto l = launcher();
         return l ? std::dynamic_pointer_cast<RegisterLuncher>(l->newPlayerRoad()) : nullptr;
@@ -51,6 +62,14 @@ protected:
             input().key(8);
             input().type(name);
             tapOn(*onePage->confirmBtn());
+            return;
+        }
+        if (auto twoStep = std::dynamic_pointer_cast<register_::TwoStepFigureView>(view)) {
+            // The role step's choice, the change to the name step, whose field then has the focus.
+            tapOn(*twoStep->chooseView()->confirmBtn());
+            player.advance(900);
+            input().type(name);
+            input().key(13);
             return;
         }
         FAIL() << "no way to create a character on this screen";
