@@ -1,5 +1,4 @@
-// The built-in style set "mainloadingii" of the one-page creation screen: its filters and text
-// formats, the art's bitmaps, the portraits and art clips, the buttons and text fields.
+// The built-in style set "mainloadingii" of the running edition's creation screen.
 #pragma once
 #include <memory>
 

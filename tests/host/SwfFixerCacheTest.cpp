@@ -164,9 +164,9 @@ namespace host {
 // A write left by a run whose player has gone can never close: it is not waited for.
 TEST(CacheFilesWrites, AWriteWhosePlayerHasGoneIsNoLongerInFlight) {
     testsupport::TempDir storage;
-    flash::filesystem::File::setStorageRoot(storage.path());
     {
         flash::Player gone;
+        flash::filesystem::File::setStorageRoot(storage.path());
         CacheFiles::writeLater(SwfFixer::fileFor(u"hash|http://h/left.swf"), flash::utils::Bytes(100, 1));
         EXPECT_EQ(CacheFiles::writesInFlight(), 1u);
     }

@@ -5,8 +5,27 @@
 
 #include "flash/core/Player.h"
 #include "flash/events/EventDispatcher.h"
+#include "flash/tween/BlurProperty.h"
 
 namespace flash::tween {
+
+namespace {
+
+double readProperty(Object& target, const std::u16string& name) {
+    if (BlurProperty::handles(target, name)) return BlurProperty::read(target, name);
+    return target.getProperty(name).toNumber();
+}
+
+void writeProperty(Object& target, const std::u16string& name, double value) {
+    if (BlurProperty::handles(target, name)) return BlurProperty::write(target, name, value);
+    target.setProperty(name, Value(value));
+}
+
+bool names(const TweenVars& vars, const std::u16string& name) {
+    return std::any_of(vars.properties.begin(), vars.properties.end(), [&](const auto& p) { return p.first == name; });
+}
+
+}  // namespace
 
 // The running player's tweens and the frame listener that steps them; it listens only while
 // tweens run. A new player starts with none.
@@ -66,11 +85,13 @@ std::shared_ptr<Tween> Tween::launch(const std::shared_ptr<Object>& target, doub
         tween->active_ = false;
         return tween;
     }
+    for (const auto& t : Engine::instance().running)
+        if (t->active_ && t->targetKey_ == target.get() && !t->target_.expired()) t->yield(tween->vars_);
     if (reversed) {
         // from(): the current values are where it ends; it shows the given start at once.
         for (const auto& [name, value] : tween->vars_.properties) {
-            tween->tracks_.push_back({name, value, target->getProperty(name).toNumber()});
-            target->setProperty(name, Value(value));
+            tween->tracks_.push_back({name, value, readProperty(*target, name)});
+            writeProperty(*target, name, value);
         }
         tween->started_ = true;
     }
@@ -103,10 +124,19 @@ void Tween::kill() {
     active_ = false;
 }
 
+void Tween::yield(const TweenVars& newer) {
+    if (newer.properties.empty() || vars_.properties.empty()) return;
+    const size_t before = vars_.properties.size();
+    std::erase_if(vars_.properties, [&](const auto& p) { return names(newer, p.first); });
+    if (vars_.properties.size() == before) return;
+    std::erase_if(tracks_, [&](const Track& t) { return names(newer, t.name); });
+    if (vars_.properties.empty()) active_ = false;
+}
+
 void Tween::apply(Object& target, double progress) {
     const double eased = vars_.ease(progress);
     for (const auto& track : tracks_)
-        target.setProperty(track.name, Value(track.start + (track.end - track.start) * eased));
+        writeProperty(target, track.name, track.start + (track.end - track.start) * eased);
 }
 
 bool Tween::step(double nowMs) {
@@ -118,7 +148,7 @@ bool Tween::step(double nowMs) {
         // to(): the start is wherever the target is when the delay is over.
         started_ = true;
         for (const auto& [name, value] : vars_.properties)
-            tracks_.push_back({name, target->getProperty(name).toNumber(), value});
+            tracks_.push_back({name, readProperty(*target, name), value});
     }
     const double cycles = vars_.repeat < 0 ? INFINITY : static_cast<double>(vars_.repeat) + 1;
     bool done = false;

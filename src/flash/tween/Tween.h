@@ -3,7 +3,11 @@
 //   Tween::to(clip, 0.5, {.properties = {{u"alpha", 1}}, .ease = Easing::sineOut,
 //                         .onComplete = [] { ... }});
 //
-// Properties are read and written by name, so anything reachable by setProperty animates.
+// Properties are read and written by name, so anything reachable by setProperty animates; "blurX"
+// and "blurY" of a display object are the amounts of its blur filter (BlurProperty). A tween takes
+// over its properties from every tween of the same target that still runs or waits for its delay:
+// the tween started last decides the end value, and a tween left with no property of its own ends
+// without onComplete.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -59,6 +63,8 @@ private:
                                          bool reversed);
     // Moves the properties to their place at `nowMs`; false once the tween is over.
     bool step(double nowMs);
+    // The properties that a newer tween of the target takes over leave this one.
+    void yield(const TweenVars& newer);
     void apply(Object& target, double progress);
 
     std::weak_ptr<Object> target_;

@@ -7,6 +7,7 @@ namespace {
 // Lineage B: the two-step screen's trimmed names and hints, no jumpnovice, the queue's usual level,
 // the page events one by one and the novice value by the skip flag.
 void lineageB(RegisterProfile& p) {
+    p.design = CreationDesign::TwoStep;
     p.trimsName = true;
     p.lengthHintKey = u"noviceII.node.AddUserNameFrame.describt09";
     p.sendsJumpnovice = false;
@@ -14,6 +15,13 @@ void lineageB(RegisterProfile& p) {
     p.pageEventsThroughManager = false;
     p.noviceBySkipFlag = true;
     p.hasNetTipsBanners = false;
+}
+
+// The English lineage B editions: playfb in the request and the page's "CompleteRegistration".
+void englishB(RegisterProfile& p) {
+    lineageB(p);
+    p.sendsPlayfb = true;
+    p.callsCompleteRegistration = true;
 }
 
 }  // namespace
@@ -32,10 +40,15 @@ RegisterProfile RegisterProfile::of(EditionId id) {
         break;
     case EditionId::PortugueseB: lineageB(p); break;
     case EditionId::EnglishB:
+        englishB(p);
+        p.nameLabel = {80, 39, 155, 26};
+        p.backIconRect = u"-1,40,31,15,13";
+        p.enterIconRect = u"20,190,17,36,13";
+        p.confirmIconRect = u"42,145,17,32,13";
+        break;
     case EditionId::EnglishB2:
-        lineageB(p);
-        p.sendsPlayfb = true;
-        p.callsCompleteRegistration = true;
+        englishB(p);
+        p.nameLabel = {145, 39, 83, 26};
         break;
     }
     return p;

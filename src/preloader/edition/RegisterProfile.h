@@ -13,7 +13,12 @@ struct StyleBox {
     double x, y, width, height;
 };
 
+// The creation screen an edition shows: the one-page screen of lineage A or the two-step one of lineage B.
+enum class CreationDesign { OnePage, TwoStep };
+
 struct RegisterProfile {
+    CreationDesign design = CreationDesign::OnePage;
+
     // The name tests: the two-step screen trims the blanks at both ends of the name; this key's
     // text follows the empty, short and long messages directly (none: nothing follows them).
     bool trimsName = false;
@@ -46,6 +51,13 @@ struct RegisterProfile {
     // Its style set: the name field and the description line.
     StyleBox nameField{985, 590, 153, 25};
     StyleBox describeLine{913, 627, 200, 20};
+
+    // The two-step screen's style set: the name label's place and size (its width shows, its height
+    // gives way to the art's own), and the icon rectangles of the back, enter and confirm buttons.
+    StyleBox nameLabel{115, 39, 120, 31};
+    std::u16string backIconRect = u"4,34,31,17,13";
+    std::u16string enterIconRect = u"45,128,17,35,13";
+    std::u16string confirmIconRect = u"72,77,17,35,13";
 
     // The profile of one edition; the differences are set in RegisterProfile.cpp.
     static RegisterProfile of(EditionId id);

@@ -7,7 +7,6 @@
 #include "edition/RunningPreloader.h"
 #include "flash/core/Math.h"
 #include "flash/core/NumberText.h"
-#include "flash/core/Registration.h"
 #include "flash/events/KeyboardEvent.h"
 #include "flash/events/MouseEvent.h"
 #include "flash/geom/Rectangle.h"
@@ -314,16 +313,4 @@ void MainFigureView::dispose() {
     if (auto* p = parent()) p->removeChild(sharedAs<DisplayObject>());
 }
 
-namespace {
-
-const auto registration =
-    flash::Registration<MainFigureView>(u"register.MainFigureView", u"flash.display.Sprite", "preloader")
-        .constructor<std::shared_ptr<flash::Object>, std::shared_ptr<flash::Function>>(nullptr)
-        .constant(u"MAX_LENGTH", Value(MainFigureView::MAX_LENGTH))
-        .constant(u"MIN_LENGTH", Value(MainFigureView::MIN_LENGTH))
-        .getter(u"viewRectangle", &MainFigureView::viewRectangle)
-        .method(u"checkStringLength", &MainFigureView::checkStringLength)
-        .method(u"dispose", &MainFigureView::dispose);
-
-}  // namespace
 }  // namespace register_

@@ -10,7 +10,7 @@
 
 #include "com/jostrel/instance/IManualSize.h"
 #include "flash/core/Function.h"
-#include "flash/display/Sprite.h"
+#include "register/CreationScreen.h"
 #include "register/CreationSteps.h"
 #include "register/ICreationDesign.h"
 
@@ -30,10 +30,8 @@ namespace register_ {
 
 class HeadComp;
 
-class MainFigureView : public flash::display::Sprite, public com::jostrel::instance::IManualSize, public ICreationDesign {
+class MainFigureView : public CreationScreen, public com::jostrel::instance::IManualSize, public ICreationDesign {
 public:
-    static constexpr int32_t MAX_LENGTH = CreationSteps::MAX_LENGTH;
-    static constexpr int32_t MIN_LENGTH = CreationSteps::MIN_LENGTH;
     static constexpr double VIEW_WIDTH = 1400;
     static constexpr double VIEW_HEIGHT = 800;
     // The role id shown by each portrait position, HeadComp1 to HeadComp6.
@@ -44,8 +42,8 @@ public:
     ~MainFigureView() override;
 
     std::shared_ptr<flash::geom::Rectangle> viewRectangle() const override;
-    int32_t checkStringLength(std::u16string_view text) const;
-    void dispose();
+    int32_t checkStringLength(std::u16string_view text) const override;
+    void dispose() override;
 
     // ICreationDesign
     std::u16string nameText() const override;
@@ -57,7 +55,7 @@ public:
     void handedOff() override;
 
     // The parts, for the launcher's panel and for tests; none where the art lacked one.
-    CreationSteps::State state() const { return _steps ? _steps->state() : CreationSteps::State::HandedOff; }
+    CreationSteps::State state() const override { return _steps ? _steps->state() : CreationSteps::State::HandedOff; }
     const std::array<std::shared_ptr<HeadComp>, 6>& heads() const { return _heads; }
     const std::shared_ptr<HeadComp>& selectedHead() const { return _selected; }
     const std::shared_ptr<flash::display::Sprite>& headRow() const { return _headRow; }

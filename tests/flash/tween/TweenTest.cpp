@@ -4,6 +4,9 @@
 
 #include "flash/core/Error.h"
 #include "flash/core/Player.h"
+#include "flash/display/Sprite.h"
+#include "flash/filters/BlurFilter.h"
+#include "flash/filters/GlowFilter.h"
 #include "flash/tween/Easing.h"
 #include "flash/tween/Tween.h"
 
@@ -159,4 +162,52 @@ TEST(Tween, TweensOfAPlayerThatIsGoneStop) {
     Player second(Player::Clock::Virtual, 10);
     second.advance(2000);  // a new clock starting at 0 must not drive the old tween
     EXPECT_EQ(x(target), where);
+}
+
+TEST(Tween, ANewerTweenTakesOverTheNamedPropertiesOfRunningAndWaitingOnes) {
+    Player player(Player::Clock::Virtual, 10);
+    auto target = flash::newObject({{u"x", Value(0)}, {u"y", Value(0)}, {u"alpha", Value(0.5)}});
+    int firstDone = 0, waitingDone = 0, lastDone = 0;
+    // x and y running, alpha waiting for its delay.
+    Tween::to(target, 1.0, {.properties = {{u"x", 100}, {u"y", 100}}, .ease = Easing::linear, .onComplete = [&] { ++firstDone; }});
+    Tween::to(target, 0.2, {.properties = {{u"alpha", 1}}, .delay = 0.5, .onComplete = [&] { ++waitingDone; }});
+    player.advance(200);
+    // Takes x from the first (which keeps y and its completion) and alpha from the waiting one (left
+    // with nothing, it ends without completing).
+    Tween::to(target, 0.5, {.properties = {{u"x", -50}, {u"alpha", 0}}, .delay = 0.1, .ease = Easing::linear,
+                            .onComplete = [&] { ++lastDone; }});
+    player.advance(1500);
+    EXPECT_EQ(x(target), -50);
+    EXPECT_EQ(target->getProperty(u"y").toNumber(), 100);
+    EXPECT_EQ(target->getProperty(u"alpha").toNumber(), 0);
+    EXPECT_EQ(firstDone, 1);
+    EXPECT_EQ(waitingDone, 0);
+    EXPECT_EQ(lastDone, 1);
+}
+
+TEST(Tween, TheBlurPairMovesTheObjectsBlurFilterAndLeavesItsOtherFilters) {
+    Player player(Player::Clock::Virtual, 10);
+    auto sprite = flash::create<flash::display::Sprite>();
+    sprite->setFilters({flash::create<flash::filters::GlowFilter>()});
+    const auto blur = [&]() -> const flash::filters::BlurFilter* {
+        for (const auto& f : sprite->activeFilters())
+            if (auto* b = dynamic_cast<const flash::filters::BlurFilter*>(f.get())) return b;
+        return nullptr;
+    };
+    Tween::to(sprite, 1.0, {.properties = {{u"blurX", 20}, {u"blurY", 4}}, .ease = Easing::linear});
+    player.advance(500);
+    ASSERT_NE(blur(), nullptr);
+    EXPECT_NEAR(blur()->blurX, 10, 1e-9);
+    EXPECT_NEAR(blur()->blurY, 2, 1e-9);
+    EXPECT_EQ(sprite->activeFilters().size(), 2u);
+    player.advance(600);
+    EXPECT_EQ(blur()->blurX, 20);
+    // Back to 0 and 0: the blur leaves, the glow stays.
+    Tween::to(sprite, 0.5, {.properties = {{u"blurX", 0}, {u"blurY", 0}}});
+    player.advance(300);
+    EXPECT_NE(blur(), nullptr);
+    player.advance(300);
+    EXPECT_EQ(blur(), nullptr);
+    ASSERT_EQ(sprite->activeFilters().size(), 1u);
+    EXPECT_NE(dynamic_cast<const flash::filters::GlowFilter*>(sprite->activeFilters()[0].get()), nullptr);
 }

@@ -26,7 +26,9 @@
 #include "manager/FilterWordManager.h"
 #include "manager/LanguageMgr.h"
 #include "manager/NamesLibManager.h"
+#include "register/CreationScreen.h"
 #include "register/MainFigureView.h"
+#include "register/TwoStepFigureView.h"
 #include "standin/loading/LoadingDomain.h"
 
 namespace creation_test {
@@ -125,13 +127,24 @@ void CreationFixture::registerStyles() {
     com::jostrel::ui::ComponentFactory::Instance()->setup(RegisterUIConfig().getXML());
 }
 
-std::shared_ptr<register_::MainFigureView> CreationFixture::makeView(bool withCallback) {
-    auto complete = withCallback ? flash::makeFunction([this](std::span<const Value>) {
+std::shared_ptr<flash::Function> CreationFixture::countingCallback(bool withCallback) {
+    if (!withCallback) return nullptr;
+    return flash::makeFunction([this](std::span<const Value>) {
         ++completions;
         return Value();
-    })
-                                 : nullptr;
-    auto view = flash::create<register_::MainFigureView>(record, complete);
+    });
+}
+
+std::shared_ptr<register_::MainFigureView> CreationFixture::makeView(bool withCallback) {
+    auto view = flash::create<register_::MainFigureView>(record, countingCallback(withCallback));
+    stage->addChild(view);
+    return view;
+}
+
+std::shared_ptr<register_::TwoStepFigureView> CreationFixture::makeTwoStepView(bool withCallback) {
+    auto view = std::dynamic_pointer_cast<register_::TwoStepFigureView>(
+        register_::CreationScreen::make(record, countingCallback(withCallback)));
+    if (!view) throw std::runtime_error("the running edition shows no two-step screen");
     stage->addChild(view);
     return view;
 }

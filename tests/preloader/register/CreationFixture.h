@@ -20,6 +20,7 @@
 
 namespace register_ {
 class MainFigureView;
+class TwoStepFigureView;
 }
 
 namespace creation_test {
@@ -49,6 +50,8 @@ public:
     void registerStyles();
     // A one-page screen added to the stage at its origin, with a completion callback that counts.
     std::shared_ptr<register_::MainFigureView> makeView(bool withCallback = true);
+    // The running edition's screen as the road makes it, here the two-step one, added the same way.
+    std::shared_ptr<register_::TwoStepFigureView> makeTwoStepView(bool withCallback = true);
 
     std::shared_ptr<flash::external::RecordingPage> attachPage();
     bool runUntil(const std::function<bool()>& done, double maxMs = 10000) { return player.runUntil(done, maxMs); }
@@ -69,6 +72,7 @@ public:
     int completions = 0;
 
 private:
+    std::shared_ptr<flash::Function> countingCallback(bool withCallback);
     testsupport::TempDir storage_;
     std::vector<std::u16string> traces_;
 };

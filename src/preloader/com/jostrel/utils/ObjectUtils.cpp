@@ -18,6 +18,7 @@
 #include "flash/display/Bitmap.h"
 #include "flash/display/BitmapData.h"
 #include "flash/display/Loader.h"
+#include "flash/tween/Tween.h"
 #include "flash/utils/ByteArray.h"
 #include "flash/utils/Dictionary.h"
 
@@ -252,6 +253,8 @@ bool isXmlName(std::u16string_view name) {
 void ObjectUtils::disposeObject(const Value& target) {
     auto object = target.toObject();
     if (!object) return;
+    // Nothing of a tween still under way may reach what is being freed.
+    flash::tween::Tween::killTweensOf(object.get());
     auto* display = dynamic_cast<DisplayObject*>(object.get());
     if (auto* disposeable = dynamic_cast<ui::core::Disposeable*>(object.get())) {
         if (display) takeOut(*display);

@@ -25,6 +25,7 @@
 #include "flash/display/Shape.h"
 #include "flash/display/Sprite.h"
 #include "flash/render/PngCodec.h"
+#include "flash/tween/Tween.h"
 #include "flash/utils/ByteArray.h"
 #include "flash/utils/Dictionary.h"
 #include "flash/xml/XML.h"
@@ -544,4 +545,22 @@ TEST_F(ObjectUtilsTest, SizesPreferStatedOnesAndDictionariesEmpty) {
     dict->set(Value(u"key"), Value(2));
     EXPECT_EQ(ObjectUtils::clearDictionary(Value(dict)).toObject(), dict);
     EXPECT_EQ(dict->size(), 0u);
+}
+
+TEST_F(ObjectUtilsTest, DisposalEndsTheTweensOfWhatItFreesWithoutTheirCompletion) {
+    auto clip = flash::create<MovieClip>();
+    auto component = flash::create<Component>();
+    auto kept = flash::create<Sprite>();
+    int completions = 0;
+    for (const auto& target : std::initializer_list<std::shared_ptr<flash::Object>>{clip, component, kept})
+        flash::tween::Tween::to(target, 0.5, {.properties = {{u"alpha", 0}}, .onComplete = [&] { ++completions; }});
+    player.advance(100);
+    ObjectUtils::disposeObject(Value(clip));
+    component->dispose();  // its own disposal, not through ObjectUtils
+    EXPECT_FALSE(flash::tween::Tween::isTweening(clip.get()));
+    EXPECT_FALSE(flash::tween::Tween::isTweening(component.get()));
+    player.advance(600);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(kept->alpha(), 0);
+    EXPECT_GT(clip->alpha(), 0);
 }

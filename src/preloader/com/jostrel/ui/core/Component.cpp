@@ -9,6 +9,7 @@
 #include "edition/RunningPreloader.h"
 #include "flash/core/Array.h"
 #include "flash/core/Registration.h"
+#include "flash/tween/Tween.h"
 
 namespace com::jostrel::ui::core {
 namespace {
@@ -203,6 +204,7 @@ void Component::removeFromParent(bool dispose) {
 
 void Component::dispose() {
     auto keep = sharedAs<Component>();
+    flash::tween::Tween::killTweensOf(this);
     _changedPropeties = nullptr;
     utils::ObjectUtils::disposeAllChildren(keep);
     utils::ObjectUtils::disposeObject(flash::Value(std::exchange(_bitmapdata, nullptr)));
