@@ -651,7 +651,10 @@ void Loading::lunchRegister() {
         return;
     }
     const Value args[] = {Value(_config), Value(_userInfo), Value(stage_.lock())};
-    road->construct()->callProperty(u"lunch", args);
+    // The road keeps itself alive; this launcher only looks at it.
+    const auto newPlayer = road->construct();
+    newPlayerRoad_ = newPlayer;
+    newPlayer->callProperty(u"lunch", args);
 }
 
 void Loading::loadNormalUI() {

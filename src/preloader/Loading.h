@@ -54,7 +54,7 @@ public:
     inline static const std::u16string DEFAULT_CONFIG_URL = u"config.xml";
     // The client's background preload, a later part of the road, reached by name until it is there.
     inline static const std::u16string LOGIN_PRELOAD_CLASS = u"preloader.LoginPreload";
-    // The new-player road, a later part of the road, reached by name until it is there.
+    // The new-player road, reached by name.
     inline static const std::u16string REGISTER_LUNCHER_CLASS = u"preloader.RegisterLuncher";
     // The big loading screen's built-in background, exported by "mainloading".
     inline static const std::u16string LOADING_BG_CLASS = u"asset.loading.MainLoadingBg";
@@ -95,6 +95,8 @@ public:
     const std::u16string& loginType() const { return _loginType; }
     // The client boot of the existing-player road, while it runs.
     std::shared_ptr<preloader::NormalLuncher> boot() const { return boot_.lock(); }
+    // The new-player road, while it runs.
+    std::shared_ptr<flash::Object> newPlayerRoad() const { return newPlayerRoad_.lock(); }
     // The login queue view while it shows.
     std::shared_ptr<flash::display::Sprite> queueView() const;
 
@@ -198,6 +200,7 @@ private:
     std::shared_ptr<newbie::NoviceRequest> noviceRequest_;
     std::weak_ptr<loading::SmallLoading> smallLoading_;  // shown by this launcher
     std::weak_ptr<preloader::NormalLuncher> boot_;
+    std::weak_ptr<flash::Object> newPlayerRoad_;
 
     Road road_ = Road::Created;
     bool started_ = false;

@@ -14,6 +14,7 @@
 #include "standin/login/LoginEnvironment.h"
 #include "standin/login/LoginExtension.h"
 #include "support/EditionMovies.h"
+#include "support/RegisterFieldsOf.h"
 
 namespace e2etest {
 
@@ -42,9 +43,13 @@ HostLaunchFixture::HostLaunchFixture() {
     for (size_t i = 0; i < kByPlatform.size(); ++i) {
         const auto& e = edition::Editions::get(kByPlatform[i]);
         if (auto size = testsupport::editionServerSize(e.code)) config.platforms[i].preloaderSize = *size;
-        // The server keeps its files in the form that its edition's lineage reads.
+        // The server keeps its files in the form that its edition's lineage reads, and names the
+        // language folder of the edition's own language.
         if (e.lineage == edition::Lineage::B) config.platforms[i].lineage = gameserver::Lineage::B;
+        config.platforms[i].language = flash::toUtf8(e.language);
+        config.platforms[i].registerFields = testsupport::registerFieldsOf(e.id);
     }
+    config.newAccounts = gameserver::newAccountsFor(config.platforms, kNewAccountPassword);
     platforms = config.platforms;
     server = std::make_unique<gameserver::GameServer>(config);
     server->start();

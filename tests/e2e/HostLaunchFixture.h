@@ -21,6 +21,8 @@ namespace e2etest {
 
 // The editions in the order of the host's platforms: each platform's server runs one of them.
 extern const std::vector<edition::EditionId> kByPlatform;
+// Every platform also has a new account without a character, "new-<id>", with this password.
+inline constexpr const char* kNewAccountPassword = "novo";
 
 class HostLaunchFixture : public ::testing::Test {
 protected:

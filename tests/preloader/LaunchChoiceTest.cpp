@@ -25,6 +25,7 @@
 #include "loading/MaxLoading.h"
 #include "preloader/LaunchFixture.h"
 #include "preloader/NormalLuncher.h"
+#include "preloader/RegisterLuncher.h"
 #include "standin/client/ClientRecord.h"
 
 using edition::EditionId;
@@ -71,12 +72,6 @@ protected:
         std::vector<std::string> out;
         for (const auto& r : server.requests().all()) out.push_back(r.path);
         return out;
-    }
-    // A file of the resource root answered 404, at its plain and its version-named address.
-    void breakFile(const std::string& path, const std::string& content) {
-        server.setFault(path, gameserver::Fault::withStatus(404));
-        server.setFault(gameserver::ResourceSite::versionedPath(path, gameserver::ResourceSite::md5Of(content)),
-                        gameserver::Fault::withStatus(404));
     }
     // Until the client's core is ready and the big loading screen that the boot drives is hidden.
     bool runToBootEnd(const std::shared_ptr<loading::MaxLoading>& screen) {
@@ -168,8 +163,8 @@ TEST_F(LaunchChoice, TheDownloadedBackgroundIsUsedWithinItsSizeAndFailedDownload
                                            {"no module", 1000, 600, false, false}}) {
         server.clearRequests();
         if (c.width) server.resources().publish(bgPath, gameserver::LoadingBackground::jpeg(c.width, c.height));
-        else breakFile(bgPath, gameserver::LoadingBackground::jpeg());
-        if (!c.mainloading) breakFile(modulePath, gameserver::LoadingArt::module("mainloading.swf"));
+        else breakFile(bgPath);
+        if (!c.mainloading) breakFile(modulePath);
         standin::ClientRecord::reset();
         ASSERT_TRUE(start(EditionId::PortugueseA, params("br"))) << c.what;
         ASSERT_TRUE(runPast(Road::ClientBoot, 30000)) << c.what;
@@ -200,7 +195,7 @@ TEST_F(LaunchChoice, ANewPlayerIsHandedToTheNewPlayerRoadWithoutTheBigLoadingScr
         ASSERT_TRUE(runTo(Road::NewPlayer, 30000)) << label;
         player.advance(3000);
         for (const auto& p : paths()) {
-            EXPECT_EQ(p.find("mainloading"), std::string::npos) << label;
+            EXPECT_EQ(p.find("mainloading.swf"), std::string::npos) << label;
             EXPECT_EQ(p.find("background"), std::string::npos) << label;
             EXPECT_EQ(p.find("updateplayernovice"), std::string::npos) << label;
         }
@@ -211,9 +206,8 @@ TEST_F(LaunchChoice, ANewPlayerIsHandedToTheNewPlayerRoadWithoutTheBigLoadingScr
         } else {
             EXPECT_FALSE(novice) << label;
         }
-        // The road that is not there yet stops the road, with a line that says so.
-        ASSERT_FALSE(traced.empty()) << label;
-        EXPECT_NE(traced.back().find(u"preloader.RegisterLuncher"), std::u16string::npos) << label;
+        // The new-player road has it from here.
+        EXPECT_TRUE(std::dynamic_pointer_cast<preloader::RegisterLuncher>(launcher()->newPlayerRoad())) << label;
         EXPECT_EQ(launcher()->road(), Road::NewPlayer) << label;
         EXPECT_TRUE(uncaught.empty()) << label << " " << uncaught.front();
     }

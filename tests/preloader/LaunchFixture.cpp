@@ -11,6 +11,7 @@
 #include "flash/system/LoaderContext.h"
 #include "flash/system/fscommand.h"
 #include "flash/utils/ByteArray.h"
+#include "gameserver/ResourceSite.h"
 #include "support/EditionMovies.h"
 
 namespace launchtest {
@@ -114,6 +115,12 @@ std::shared_ptr<flash::external::RecordingPage> LaunchFixture::attachPage() {
     auto page = std::make_shared<flash::external::RecordingPage>();
     flash::external::ExternalInterface::setPage(page);
     return page;
+}
+
+void LaunchFixture::breakFile(const std::string& path, const gameserver::Fault& fault) {
+    server.setFault(path, fault);
+    for (const auto& served : server.resources().filesUnder(path))
+        if (served.path == path) server.setFault(gameserver::ResourceSite::versionedPath(path, served.md5), fault);
 }
 
 }  // namespace launchtest

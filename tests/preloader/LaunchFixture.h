@@ -44,6 +44,9 @@ protected:
     bool runPast(Loading::Road road, double maxMs = 10000);
     // Attaches a hosting page that records every call.
     std::shared_ptr<flash::external::RecordingPage> attachPage();
+    // A published file answered with the fault (404 unless named), at its plain and its
+    // version-named address.
+    void breakFile(const std::string& path, const gameserver::Fault& fault = gameserver::Fault::withStatus(404));
 
     flash::Player player;
     gameserver::GameServer server{serverConfig()};

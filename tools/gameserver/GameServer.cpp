@@ -44,6 +44,14 @@ ServerConfig validated(ServerConfig config) {
     return config;
 }
 
+// Who may sign in at the login sites: the test account and the new players.
+std::vector<Account> signIns(const ServerConfig& config) {
+    std::vector<Account> out;
+    if (config.account) out.push_back(*config.account);
+    out.insert(out.end(), config.newAccounts.begin(), config.newAccounts.end());
+    return out;
+}
+
 }  // namespace
 
 // One listener: a plain or a TLS server on its own thread.
@@ -60,7 +68,7 @@ struct Listener {
 struct GameServer::Impl {
     explicit Impl(ServerConfig c)
         : config(validated(std::move(c))),
-          login(config.platforms, config.account, accounts),
+          login(config.platforms, signIns(config), accounts),
           configs(config.platforms),
           selectList(config.platforms, accounts),
           loginService(config.platforms, accounts, configs.siteKey()),
@@ -74,6 +82,14 @@ struct GameServer::Impl {
             account.user = config.account->user;
             account.userId = AccountStore::kFirstUserId;
             account.hasCharacter = true;
+            accounts.put(std::move(account));
+        }
+        // The new players come next, without a character until they create one.
+        int32_t id = AccountStore::kFirstUserId;
+        for (const Account& a : config.newAccounts) {
+            GameAccount account;
+            account.user = a.user;
+            account.userId = ++id;
             accounts.put(std::move(account));
         }
         login.addRoutes(routes);

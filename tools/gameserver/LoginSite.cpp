@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+
 #include "gameserver/Content.h"
 
 namespace gameserver {
@@ -24,8 +26,8 @@ void redirect(httplib::Response& res, int status, const std::string& location) {
 
 }  // namespace
 
-LoginSite::LoginSite(std::vector<Platform> platforms, std::optional<Account> account, AccountStore& accounts)
-    : platforms_(std::move(platforms)), account_(std::move(account)), accounts_(accounts) {
+LoginSite::LoginSite(std::vector<Platform> platforms, std::vector<Account> signIns, AccountStore& accounts)
+    : platforms_(std::move(platforms)), signIns_(std::move(signIns)), accounts_(accounts) {
     preloaders_.reserve(platforms_.size());
     for (const Platform& p : platforms_) preloaders_.push_back(filledBytes(p.preloaderSize));
 }
@@ -68,14 +70,16 @@ void LoginSite::loginPage(const Platform& p, const httplib::Request& req, httpli
 }
 
 void LoginSite::signIn(const Platform& p, const httplib::Request& req, httplib::Response& res) {
-    const bool accepted = account_ && req.get_param_value("user") == account_->user &&
-                          req.get_param_value("password") == account_->password;
+    const std::string user = req.get_param_value("user");
+    const std::string password = req.get_param_value("password");
+    const bool accepted = std::any_of(signIns_.begin(), signIns_.end(),
+                                      [&](const Account& a) { return a.user == user && a.password == password; });
     if (!accepted) {
         res.status = 401;
         res.set_content(page("Vandrel - sign in", "<p class=\"error\">Wrong user or password.</p>\n"), kHtml);
         return;
     }
-    const std::string token = sessions_.open(p.id);
+    const std::string token = sessions_.open(p.id, user);
     res.set_header("Set-Cookie", std::string(kCookie) + "=" + token + "; Path=" + siteOf(p) + "; HttpOnly");
     redirect(res, 303, siteOf(p) + "servers");
 }
@@ -88,8 +92,8 @@ void LoginSite::serverList(const Platform& p, const httplib::Request& req, httpl
 void LoginSite::enterServer(const Platform& p, const httplib::Request& req, httplib::Response& res) const {
     const auto session = sessionOf(p, req);
     if (!session) return redirect(res, 302, siteOf(p));
-    accounts_.issuePageKey(account_->user, session->key);
-    const std::string query = "user=" + percentEncode(account_->user) + "&key=" + percentEncode(session->key) +
+    accounts_.issuePageKey(session->user, session->key);
+    const std::string query = "user=" + percentEncode(session->user) + "&key=" + percentEncode(session->key) +
                               "&site=" + percentEncode(p.site) + "&p2=" + percentEncode(p.p2) +
                               "&rid=" + percentEncode(p.rid) + "&logintype=" + percentEncode(p.logintype);
     redirect(res, 302, gameOrigin_ + siteOf(p) + kServerDir + kGamePage + "?" + query);

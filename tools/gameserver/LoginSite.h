@@ -1,5 +1,6 @@
-// The platforms' login sites: login page, sign-in with the test account, server list, and the
-// redirect to the game page whose query carries the login values; plus each server's own preloader.
+// The platforms' login sites: login page, sign-in with the test account or a new player's, server
+// list, and the redirect to the game page whose query carries the login values of the account
+// signed in; plus each server's own preloader.
 #pragma once
 #include <optional>
 #include <string>
@@ -19,7 +20,7 @@ public:
     static constexpr const char* kGamePage = "game.html";
 
     // The game pages it hands out carry keys that the account store learns, for the login to check.
-    LoginSite(std::vector<Platform> platforms, std::optional<Account> account, AccountStore& accounts);
+    LoginSite(std::vector<Platform> platforms, std::vector<Account> signIns, AccountStore& accounts);
     void addRoutes(RouteTable& routes);
     // Where entering a server leads: "https://127.0.0.1:<port>" sends the player to the game page
     // on another listener; empty (the default) keeps it on this one. Set before serving.
@@ -34,7 +35,7 @@ private:
 
     std::vector<Platform> platforms_;
     std::vector<std::string> preloaders_;  // "Loading.swf" bytes, by platform
-    std::optional<Account> account_;
+    std::vector<Account> signIns_;  // what the sign-in form accepts
     std::string gameOrigin_;
     SessionStore sessions_;
     AccountStore& accounts_;

@@ -29,6 +29,12 @@ bool addressSafe(const std::string& id) {
 
 }  // namespace
 
+std::vector<Account> newAccountsFor(const std::vector<Platform>& platforms, const std::string& password) {
+    std::vector<Account> out;
+    for (const Platform& p : platforms) out.push_back({"new-" + p.id, password});
+    return out;
+}
+
 void validate(const ServerConfig& config) {
     std::set<std::string> seen;
     for (const Platform& p : config.platforms) {
@@ -36,6 +42,11 @@ void validate(const ServerConfig& config) {
         if (!addressSafe(p.id)) throw std::invalid_argument("gameserver: bad platform id \"" + p.id + "\"");
         if (!seen.insert(p.id).second) throw std::invalid_argument("gameserver: platform \"" + p.id + "\" twice");
     }
+    std::set<std::string> users;
+    if (config.account) users.insert(config.account->user);
+    for (const Account& a : config.newAccounts)
+        if (a.user.empty() || !users.insert(a.user).second)
+            throw std::invalid_argument("gameserver: account \"" + a.user + "\" empty or twice");
 }
 
 }  // namespace gameserver

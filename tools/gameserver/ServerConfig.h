@@ -50,6 +50,8 @@ struct ServerConfig {
     std::filesystem::path root;  // files served from disk; empty serves none
     std::vector<Platform> platforms = defaultPlatforms();
     std::optional<Account> account;  // without one every sign-in is refused
+    // New players: accounts without a character, which every login site accepts too.
+    std::vector<Account> newAccounts;
     // How long Fault::late() holds an answer; tests shorten it.
     std::chrono::milliseconds lateAnswerDelay{12000};
     size_t maxRequestBody = 64 * 1024;
@@ -59,7 +61,11 @@ struct ServerConfig {
     uint16_t tlsPort = 0;  // 0 takes a free port; a fixed one keeps the game's addresses from run to run
 };
 
-// Throws std::invalid_argument for a platform id that is empty, repeated or not address-safe.
+// A new account for each platform, "new-<id>", so that each edition's new-player road has one.
+std::vector<Account> newAccountsFor(const std::vector<Platform>& platforms, const std::string& password);
+
+// Throws std::invalid_argument for a platform id that is empty, repeated or not address-safe, and
+// for an account user that is empty or named twice.
 void validate(const ServerConfig& config);
 
 }  // namespace gameserver

@@ -17,9 +17,9 @@ std::string SessionStore::randomHex(size_t count) {
     return out;
 }
 
-std::string SessionStore::open(const std::string& platformId) {
+std::string SessionStore::open(const std::string& platformId, const std::string& user) {
     std::string token = randomHex(16);
-    Session session{platformId, randomHex(16)};
+    Session session{platformId, randomHex(16), user};
     std::lock_guard lock(mutex_);
     while (sessions_.size() >= kMaxSessions) {
         sessions_.erase(order_.front());

@@ -14,14 +14,15 @@ class SessionStore {
 public:
     struct Session {
         std::string platformId;
-        std::string key;  // the login key the game page address carries
+        std::string key;   // the login key the game page address carries
+        std::string user;  // the account signed in
     };
 
     // The oldest sessions go once this many are open, so a long run cannot grow the store.
     static constexpr size_t kMaxSessions = 256;
 
-    // Opens a session with a fresh login key and returns its token.
-    std::string open(const std::string& platformId);
+    // Opens a session of the user with a fresh login key and returns its token.
+    std::string open(const std::string& platformId, const std::string& user);
     // The session of a token, when it was opened on that platform.
     std::optional<Session> find(std::string_view token, std::string_view platformId) const;
 

@@ -138,6 +138,9 @@ void launchRoads(LauncherProfile& p, EditionId id) {
         p.clientProgress = ClientProgressForm::TotalOnly;
         p.preloadPriority = 1;
         p.preloadsFurtherModules = true;
+        p.loadsNamesLibrary = false;
+        p.readsFilterTrim = true;
+        p.registerBackdrop = {-200, -200, 1900, 1300, false};
     }
     switch (id) {
         case EditionId::PortugueseA:
@@ -145,6 +148,7 @@ void launchRoads(LauncherProfile& p, EditionId id) {
             break;
         case EditionId::TurkishA:
             p.bootItemLabel = u"Yükleniyor    ";
+            p.readsFilterTrim = true;
             break;
         case EditionId::EnglishA:
             p.switchesLoaderSaving = false;

@@ -124,6 +124,16 @@ struct LauncherProfile {
     int32_t preloadPriority = 8;          // of the client files
     bool preloadsFurtherModules = false;  // after "coreUILoadComplete": the core and army UI modules and "5.png"
 
+    // RegisterLuncher
+    bool loadsNamesLibrary = true;  // the names library is a creation file, and is set up
+    bool readsFilterTrim = false;   // the word filter's trim switch from the site's SWITCHS FILTER_TRIM
+    // The creation screen's black backdrop, in layer coordinates; centred (and kept so) or left where drawn.
+    struct Backdrop {
+        double x = 0, y = 0, width = 2400, height = 1800;
+        bool centred = true;
+    };
+    Backdrop registerBackdrop;
+
     // The profile of one edition; the differences are set in LauncherProfile.cpp.
     static LauncherProfile of(EditionId id);
 };

@@ -30,6 +30,7 @@
 #include "register/MainFigureView.h"
 #include "register/TwoStepFigureView.h"
 #include "standin/loading/LoadingDomain.h"
+#include "support/RegisterFieldsOf.h"
 
 namespace creation_test {
 
@@ -37,12 +38,6 @@ using com::jostrel::ui::ComponentSetting;
 using flash::Value;
 
 namespace {
-
-gameserver::RegisterFields fieldsOf(edition::EditionId id) {
-    const auto& profile = edition::Editions::get(id).registration;
-    if (profile.sendsJumpnovice) return gameserver::RegisterFields::LineageA;
-    return profile.sendsPlayfb ? gameserver::RegisterFields::LineageBWithPlayfb : gameserver::RegisterFields::LineageB;
-}
 
 std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -68,7 +63,7 @@ CreationFixture::CreationFixture(edition::EditionId id, const std::string& site,
 
     gameserver::ServerConfig config;
     const std::string language = flash::toUtf8(edition.language);
-    config.platforms = {{"br", site, "1", "0", "0", gameserver::kBasePreloaderSize, language, fieldsOf(id)}};
+    config.platforms = {{"br", site, "1", "0", "0", gameserver::kBasePreloaderSize, language, testsupport::registerFieldsOf(id)}};
     server = std::make_unique<gameserver::GameServer>(config);
     server->start();
     // As after an accepted login: the record's key is the session's.

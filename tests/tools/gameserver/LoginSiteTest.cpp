@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <stdexcept>
 
 #include "RawConnection.h"
 #include "gameserver/GameServer.h"
@@ -163,5 +165,49 @@ TEST(LoginSite, SessionCookieSkipsTheFormOnlyOnItsOwnPlatform) {
         ASSERT_TRUE(res) << c.path;
         EXPECT_EQ(res->status, c.status) << c.path << " with " << c.cookie;
         EXPECT_EQ(res->get_header_value("Location"), c.location) << c.path << " with " << c.cookie;
+    }
+}
+
+TEST(LoginSite, EachPlatformsNewAccountSignsInAsItselfAndHasNoCharacterUntilItMakesOne) {
+    ServerConfig config = configWithAccount();
+    config.newAccounts = gameserver::newAccountsFor(config.platforms, "novo");
+    GameServer server(config);
+    server.start();
+    httplib::Client client("127.0.0.1", server.port());
+    std::set<int32_t> ids;
+    for (const gameserver::Platform& p : config.platforms) {
+        const std::string user = "new-" + p.id;
+        SCOPED_TRACE(user);
+        const auto account = server.accounts().find(user);
+        ASSERT_TRUE(account);
+        EXPECT_FALSE(account->hasCharacter);
+        EXPECT_TRUE(ids.insert(account->userId).second);
+        EXPECT_NE(account->userId, gameserver::AccountStore::kFirstUserId);
+
+        const std::string site = "/" + p.id + "/";
+        auto signedIn = client.Post(site + "login", httplib::Params{{"user", user}, {"password", "novo"}});
+        ASSERT_TRUE(signedIn);
+        ASSERT_EQ(signedIn->status, 303);
+        // The game page names the new account, and its key is that account's for the login.
+        const auto values = queryOf(gamePageAddress(server, site, cookieOf(*signedIn)));
+        EXPECT_EQ(values.at("user"), user);
+        EXPECT_TRUE(server.accounts().find(user)->pageKeys.count(values.at("key")));
+        EXPECT_FALSE(server.accounts().find("ana")->pageKeys.count(values.at("key")));
+
+        auto wrong = client.Post(site + "login", httplib::Params{{"user", user}, {"password", "pass word&1"}});
+        ASSERT_TRUE(wrong);
+        EXPECT_EQ(wrong->status, 401);
+    }
+    // The test account still signs in as itself.
+    auto ana = client.Post("/br/login", httplib::Params{{"user", "ana"}, {"password", "pass word&1"}});
+    ASSERT_TRUE(ana);
+    EXPECT_EQ(queryOf(gamePageAddress(server, "/br/", cookieOf(*ana))).at("user"), "ana");
+}
+
+TEST(LoginSite, AConfigNamingAnAccountTwiceIsRefused) {
+    ServerConfig config = configWithAccount();
+    for (const auto& accounts : std::vector<std::vector<Account>>{{{"ana", "x"}}, {{"new", "x"}, {"new", "y"}}, {{"", "x"}}}) {
+        config.newAccounts = accounts;
+        EXPECT_THROW(GameServer{config}, std::invalid_argument) << accounts.front().user;
     }
 }

@@ -18,9 +18,9 @@ TEST(SessionStore, FindsACookieAmongOthers) {
 
 TEST(SessionStore, DropsTheOldestSessionsPastItsCap) {
     SessionStore store;
-    const std::string first = store.open("br");
+    const std::string first = store.open("br", "ana");
     std::string last;
-    for (size_t i = 0; i < SessionStore::kMaxSessions; ++i) last = store.open("br");
+    for (size_t i = 0; i < SessionStore::kMaxSessions; ++i) last = store.open("br", "ana");
     EXPECT_FALSE(store.find(first, "br"));
     ASSERT_TRUE(store.find(last, "br"));
     EXPECT_EQ(store.find(last, "br")->key.size(), 32u);
