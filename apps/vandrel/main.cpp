@@ -135,6 +135,8 @@ int main(int argc, char** argv) {
         else return usage();
     }
     std::filesystem::create_directories(storage);
+    // The roots, the stores and the HTTP settings belong to the player: it comes first.
+    flash::Player player(flash::Player::Clock::Real, 25);
     flash::filesystem::File::setApplicationRoot(install);
     flash::filesystem::File::setStorageRoot(storage);
 
@@ -150,7 +152,6 @@ int main(int argc, char** argv) {
     }
     standin::LoginExtension::registerDesktop();
 
-    flash::Player player(flash::Player::Clock::Real, 25);
     standin::DesktopWindow window(1280, 720, headless ? standin::DesktopWindow::Mode::Headless
                                                       : standin::DesktopWindow::Mode::Auto);
     window.bind(player, flash::display::Stage::current());

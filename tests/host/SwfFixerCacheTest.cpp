@@ -164,10 +164,10 @@ namespace host {
 // A write left by a run whose player has gone can never close: it is not waited for.
 TEST(CacheFilesWrites, AWriteWhosePlayerHasGoneIsNoLongerInFlight) {
     testsupport::TempDir storage;
-    flash::filesystem::File::setStorageRoot(storage.path());
-    const CacheStore store;
     {
         flash::Player gone;
+        flash::filesystem::File::setStorageRoot(storage.path());
+        const CacheStore store;
         store.writeLater(store.fileFor(u"hash|http://h/left.swf"), flash::utils::Bytes(100, 1));
         EXPECT_EQ(CacheFiles::writesInFlight(), 1u);
     }

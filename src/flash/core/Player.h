@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -109,6 +110,33 @@ public:
     void guard(const std::function<void()>& fn, std::weak_ptr<Object> origin = {});
     void reportUncaught(std::exception_ptr error, std::weak_ptr<Object> origin);
 
+    // The runtime's state of one kind that lives as long as this player (file roots, open stores,
+    // the HTTP engine, broadcast lists, the current domain): made on first use, so each player
+    // starts a fresh world. T is default-constructible.
+    template <class T>
+    T& state() {
+        return *stateShared<T>();
+    }
+    template <class T>
+    std::shared_ptr<T> stateShared() {
+        auto& slot = states_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return std::static_pointer_cast<T>(slot);
+    }
+    // The state of one kind of the running player; IllegalOperationError when there is none.
+    template <class T>
+    static T& currentState() {
+        return current().state<T>();
+    }
+    // The running player's state of one kind, or null when no player runs or it has none yet.
+    template <class T>
+    static T* currentStateOrNull() {
+        Player* player = currentOrNull();
+        if (!player) return nullptr;
+        auto it = player->states_.find(std::type_index(typeid(T)));
+        return it == player->states_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
 private:
     struct Timer {
         double due;
@@ -155,6 +183,7 @@ private:
     Player* previous_ = nullptr;
     std::shared_ptr<events::UncaughtErrorEvents> uncaughtEvents_;
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);
+    std::unordered_map<std::type_index, std::shared_ptr<void>> states_;  // outlives the stage's objects
     std::shared_ptr<Object> stage_;  // last: it goes first, while the loop's lists still exist
 };
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "flash/core/Function.h"
+#include "flash/core/Player.h"
 #include "flash/core/Registration.h"
 #include "flash/events/ErrorEvent.h"
 #include "flash/events/UncaughtErrorEvent.h"
@@ -134,9 +135,35 @@ struct BroadcastEntry {
     std::weak_ptr<void> life;
     EventDispatcher* dispatcher;
 };
-std::vector<BroadcastEntry>& broadcastList(uint32_t type) {
-    static std::vector<BroadcastEntry> lists[kBroadcastTypes];
-    return lists[type - 1];
+// The dispatchers that listen for a broadcast type, per player: a new player starts with none.
+struct BroadcastWorld {
+    explicit BroadcastWorld(bool takeOver = true);
+    uint64_t id;
+    std::vector<BroadcastEntry> lists[kBroadcastTypes];
+};
+
+// Dispatchers that took a broadcast listener while no player ran; the next player's lists take
+// them over. Only live ones are kept.
+BroadcastWorld& unowned() {
+    static BroadcastWorld world(false);
+    return world;
+}
+
+BroadcastWorld::BroadcastWorld(bool takeOver) {
+    static uint64_t worlds = 0;
+    id = ++worlds;
+    if (!takeOver) return;
+    auto& waiting = unowned();
+    for (uint32_t t = 0; t < kBroadcastTypes; ++t) {
+        std::erase_if(waiting.lists[t], [](const BroadcastEntry& e) { return e.life.expired(); });
+        lists[t] = std::move(waiting.lists[t]);
+        waiting.lists[t].clear();
+    }
+}
+
+BroadcastWorld& broadcastWorld() {
+    Player* player = Player::currentOrNull();
+    return player ? player->state<BroadcastWorld>() : unowned();
 }
 
 uint64_t nextHandle = 1;
@@ -221,6 +248,7 @@ struct EventDispatcher::ListenerSet {
 struct EventDispatcher::Lists {
     std::vector<ListenerSet> sets;
     uint32_t broadcastMask = 0;
+    uint64_t broadcastWorld = 0;  // whose broadcast lists the mask is of
 };
 
 // The objects of an event flow, held while listeners run (a listener may drop any of them). Short
@@ -321,10 +349,22 @@ void EventDispatcher::add(const std::u16string& type, const Key& key, Handler fn
     ++table.listeners(number);
     typeBits_[capture] |= table.bitOf(number);
 
-    const uint32_t broadcast = table.broadcastOf(number);
-    if (broadcast && !(lists_->broadcastMask & (1u << broadcast))) {
+    if (table.broadcastOf(number)) joinBroadcasts();
+}
+
+void EventDispatcher::joinBroadcasts() {
+    auto& table = TypeTable::instance();
+    BroadcastWorld& world = broadcastWorld();
+    if (lists_->broadcastWorld != world.id) {
+        // Listed by another player (or by none, which this one took over): join this one's lists.
+        lists_->broadcastWorld = world.id;
+        lists_->broadcastMask = 0;
+    }
+    for (const ListenerSet& s : lists_->sets) {
+        const uint32_t broadcast = table.broadcastOf(s.type);
+        if (!broadcast || (lists_->broadcastMask & (1u << broadcast))) continue;
         lists_->broadcastMask |= 1u << broadcast;
-        broadcastList(broadcast).push_back({lifeToken(), this});
+        world.lists[broadcast - 1].push_back({lifeToken(), this});
     }
 }
 
@@ -537,7 +577,7 @@ std::vector<std::shared_ptr<EventDispatcher>> EventDispatcher::broadcastTargets(
     const uint32_t number = TypeTable::instance().find(type);
     const uint32_t broadcast = number ? TypeTable::instance().broadcastOf(number) : 0;
     if (!broadcast) return out;
-    auto& list = broadcastList(broadcast);
+    auto& list = broadcastWorld().lists[broadcast - 1];
     std::erase_if(list, [](const BroadcastEntry& e) { return e.life.expired(); });
     const uint64_t bit = typeBit(type);
     for (const auto& e : list) {

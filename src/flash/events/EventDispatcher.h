@@ -168,6 +168,8 @@ private:
     bool mayListen(uint64_t bit) const { return ((typeBits_[0] | typeBits_[1]) & bit) != 0; }
     void recountBits();
     void dropAll();
+    // Lists this dispatcher for the broadcast types it listens to, with the running player.
+    void joinBroadcasts();
     // A strong reference to this dispatcher when a shared_ptr owns it, for holding it through a dispatch.
     std::shared_ptr<Object> pin();
 

@@ -7,6 +7,7 @@
 
 #include "flash/core/Array.h"
 #include "flash/core/Error.h"
+#include "flash/core/Player.h"
 #include "flash/core/Registration.h"
 #include "flash/core/Utf8.h"
 
@@ -14,9 +15,21 @@ namespace flash::filesystem {
 namespace fs = std::filesystem;
 namespace {
 
+// The running player's roots: a new player starts with none set.
+struct FileRoots {
+    std::optional<fs::path> application, storage;
+};
+
 std::optional<fs::path>& rootSlot(File::Root root) {
-    static std::optional<fs::path> application, storage;
-    return root == File::Root::Application ? application : storage;
+    auto& roots = Player::currentState<FileRoots>();
+    return root == File::Root::Application ? roots.application : roots.storage;
+}
+
+const fs::path* rootOf(File::Root root) {
+    const auto* roots = Player::currentStateOrNull<FileRoots>();
+    if (!roots) return nullptr;
+    const auto& slot = root == File::Root::Application ? roots->application : roots->storage;
+    return slot ? &*slot : nullptr;
 }
 
 IOError missing() {
@@ -64,13 +77,13 @@ void File::setStorageRoot(const fs::path& folder) {
 }
 
 fs::path File::applicationRoot() {
-    const auto& r = rootSlot(Root::Application);
+    const auto* r = rootOf(Root::Application);
     if (!r) throw IllegalOperationError(u"The application directory was not set.");
     return *r;
 }
 
 fs::path File::storageRoot() {
-    const auto& r = rootSlot(Root::Storage);
+    const auto* r = rootOf(Root::Storage);
     if (!r) throw IllegalOperationError(u"The application storage directory was not set.");
     return *r;
 }

@@ -16,8 +16,9 @@ class File : public events::EventDispatcher {
 public:
     enum class Root { Application, Storage };
 
-    // Where the two roots are on disk; the app sets them at start and tests use temporary
-    // folders. Using a root that was never set is an IllegalOperationError.
+    // Where the two roots are on disk, for the running player (a new player has none); the app
+    // sets them at start and tests use temporary folders. Setting one with no player running, or
+    // using one that was never set, is an IllegalOperationError.
     static void setApplicationRoot(const std::filesystem::path& folder);
     static void setStorageRoot(const std::filesystem::path& folder);
     static std::filesystem::path applicationRoot();

@@ -5,7 +5,6 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -13,28 +12,15 @@
 #include "flash/core/CaseMapping.h"
 #include "flash/core/Error.h"
 #include "flash/core/Utf8.h"
-#include "flash/utils/MemoryLimits.h"
 
 namespace flash::net {
 namespace {
 
-std::atomic<size_t> responseCap{utils::MemoryLimits::HTTP_ANSWER};
-std::atomic<int32_t> connectTimeoutMs{HttpEngine::Timeouts{}.connectMs};
-std::atomic<int32_t> stallTimeoutMs{HttpEngine::Timeouts{}.stallMs};
-
-std::mutex trustMutex;
-std::string extraTrust;  // guarded by trustMutex
-// Counts the changes of the setting: a connection made under another setting is not reused.
-std::atomic<uint64_t> trustGeneration{0};
-
-// Adds the extra authority to the system's store of this transfer's TLS context. A file or folder
-// that cannot be read adds nothing: the peer must then pass the system's store alone.
-CURLcode addExtraTrust(CURL*, void* sslContext, void*) {
-    std::string path;
-    {
-        std::lock_guard lock(trustMutex);
-        path = extraTrust;
-    }
+// Adds the extra authority (the transfer's copy of the setting) to the system's store of this
+// transfer's TLS context. A file or folder that cannot be read adds nothing: the peer must then
+// pass the system's store alone.
+CURLcode addExtraTrust(CURL*, void* sslContext, void* setting) {
+    const std::string& path = *static_cast<const std::string*>(setting);
     if (path.empty()) return CURLE_OK;
     X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
     std::error_code ec;
@@ -64,6 +50,7 @@ struct HttpEngine::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;  // the POST body, which libcurl reads in place
+    std::string trust;  // the extra authority when the transfer started
     utils::Bytes received;
     size_t reported = 0;
     size_t cap = 0;  // the response limit when the transfer started
@@ -105,43 +92,50 @@ struct HttpEngine::Transfer {
 };
 
 HttpEngine& HttpEngine::instance() {
-    // Never destroyed: a player may still list it while the process ends.
-    static HttpEngine* engine = new HttpEngine();
-    return *engine;
+    return Player::currentState<HttpEngine>();
+}
+
+std::shared_ptr<HttpEngine> HttpEngine::shared() {
+    return Player::current().stateShared<HttpEngine>();
 }
 
 HttpEngine::HttpEngine() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi_ = curl_multi_init();
 }
 
+HttpEngine::~HttpEngine() {
+    for (auto& [id, t] : transfers_) curl_multi_remove_handle(multi_, t->easy);
+    transfers_.clear();
+    if (multi_) curl_multi_cleanup(multi_);
+}
+
 size_t HttpEngine::responseLimit() {
-    return responseCap.load();
+    return instance().responseCap_;
 }
 
 void HttpEngine::setResponseLimit(size_t bytes) {
-    responseCap.store(bytes);
+    instance().responseCap_ = bytes;
 }
 
 HttpEngine::Timeouts HttpEngine::timeouts() {
-    return {connectTimeoutMs.load(), stallTimeoutMs.load()};
+    return instance().timeouts_;
 }
 
 void HttpEngine::setTimeouts(Timeouts t) {
-    connectTimeoutMs.store(std::max(t.connectMs, 1));
-    stallTimeoutMs.store(std::max(t.stallMs, 1));
+    instance().timeouts_ = {std::max(t.connectMs, 1), std::max(t.stallMs, 1)};
 }
 
 std::string HttpEngine::extraCertificateAuthority() {
-    std::lock_guard lock(trustMutex);
-    return extraTrust;
+    return instance().extraTrust_;
 }
 
 void HttpEngine::setExtraCertificateAuthority(std::string path) {
-    std::lock_guard lock(trustMutex);
-    if (extraTrust == path) return;
-    extraTrust = std::move(path);
-    ++trustGeneration;
+    HttpEngine& engine = instance();
+    if (engine.extraTrust_ == path) return;
+    engine.extraTrust_ = std::move(path);
+    ++engine.trustGeneration_;
 }
 
 bool HttpEngine::reusesUnder(uint64_t generation) {
@@ -161,7 +155,8 @@ uint64_t HttpEngine::start(const HttpRequest& request, Progress progress, Done d
     t->progress = std::move(progress);
     t->done = std::move(done);
     t->body = request.body;
-    t->cap = responseCap.load();
+    t->cap = responseCap_;
+    t->trust = extraTrust_;
     t->easy = curl_easy_init();
     if (!t->easy || !multi_) throw Error(u"HTTP is not available");
     CURL* e = t->easy;
@@ -173,9 +168,9 @@ uint64_t HttpEngine::start(const HttpRequest& request, Progress progress, Done d
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     // A server that accepts and then stays silent would hold the loader for ever.
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs.load()));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connectMs));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>((stallTimeoutMs.load() + 999) / 1000));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>((timeouts_.stallMs + 999) / 1000));
     // An answer that announces more than the limit is refused before its body comes.
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
@@ -185,9 +180,10 @@ uint64_t HttpEngine::start(const HttpRequest& request, Progress progress, Done d
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &addExtraTrust);
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t->trust);
     // A cached store would outlive a change of the setting, and so would a connection it verified.
-    if (!extraCertificateAuthority().empty()) curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-    if (!reusesUnder(trustGeneration.load())) {
+    if (!t->trust.empty()) curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    if (!reusesUnder(trustGeneration_)) {
         curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     }

@@ -9,6 +9,7 @@
 
 #include "flash/core/Player.h"
 #include "flash/utils/Compression.h"
+#include "flash/utils/MemoryLimits.h"
 
 
 namespace flash::net {
@@ -40,11 +41,19 @@ public:
         int32_t connectMs = 20000;
         int32_t stallMs = 30000;
     };
+    // The settings below are the running player's engine's, for transfers started from then on;
+    // a new player starts with the defaults. Tests use short time-outs.
     static Timeouts timeouts();
-    // For transfers started from then on; tests use short ones.
     static void setTimeouts(Timeouts timeouts);
 
+    // The running player's engine (one per player, made on first use and gone with the player);
+    // IllegalOperationError when no player runs.
     static HttpEngine& instance();
+    static std::shared_ptr<HttpEngine> shared();
+    HttpEngine();
+    ~HttpEngine() override;
+    HttpEngine(const HttpEngine&) = delete;
+    HttpEngine& operator=(const HttpEngine&) = delete;
 
     // Starts a transfer on the current player's loop. Redirects are followed within http and
     // https, from an https address only to https ones (a redirect to http is a security error).
@@ -70,7 +79,6 @@ public:
 
 private:
     struct Transfer;
-    HttpEngine();
     bool collect();
     // Whether a new transfer may use the connections kept open: only those made under the same
     // certificate setting.
@@ -79,6 +87,11 @@ private:
     void* multi_;  // the libcurl multi handle
     uint64_t poolGeneration_ = 0;
     uint64_t nextId_ = 1;
+    size_t responseCap_ = utils::MemoryLimits::HTTP_ANSWER;
+    Timeouts timeouts_;
+    std::string extraTrust_;
+    // Counts the changes of the trust setting: a connection made under another is not reused.
+    uint64_t trustGeneration_ = 0;
     std::map<uint64_t, std::unique_ptr<Transfer>> transfers_;
 };
 

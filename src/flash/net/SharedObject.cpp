@@ -19,14 +19,14 @@ namespace {
 
 constexpr char16_t kFolder[] = u"localstore";
 
-SharedObject::FlushPolicy& policy() {
-    static SharedObject::FlushPolicy p;
-    return p;
-}
+// The running player's open stores and its answer to a flush that asks for room.
+struct Stores {
+    SharedObject::FlushPolicy policy;
+    std::map<std::string, std::shared_ptr<SharedObject>> open;
+};
 
 std::map<std::string, std::shared_ptr<SharedObject>>& openStores() {
-    static std::map<std::string, std::shared_ptr<SharedObject>> stores;
-    return stores;
+    return Player::currentState<Stores>().open;
 }
 
 Error cannotCreate() {
@@ -60,7 +60,8 @@ std::u16string checkedPath(std::u16string_view text) {
 }  // namespace
 
 void SharedObject::setFlushPolicy(FlushPolicy p) {
-    policy() = std::move(p);
+    if (!p && !Player::currentOrNull()) return;  // a new player starts without one
+    Player::currentState<Stores>().policy = std::move(p);
 }
 
 std::shared_ptr<filesystem::File> SharedObject::folder() {
@@ -68,7 +69,7 @@ std::shared_ptr<filesystem::File> SharedObject::folder() {
 }
 
 void SharedObject::forgetAll() {
-    openStores().clear();
+    if (auto* stores = Player::currentStateOrNull<Stores>()) stores->open.clear();
 }
 
 std::shared_ptr<SharedObject> SharedObject::getLocal(std::u16string_view name, const Value& localPath, bool) {
@@ -126,7 +127,8 @@ void SharedObject::postStatus(std::u16string code, std::u16string level) {
 }
 
 std::u16string SharedObject::flush(int32_t minDiskSpace) {
-    const FlushAnswer answer = policy() ? policy()(*this, minDiskSpace) : FlushAnswer::Flushed;
+    const auto* stores = Player::currentStateOrNull<Stores>();
+    const FlushAnswer answer = stores && stores->policy ? stores->policy(*this, minDiskSpace) : FlushAnswer::Flushed;
     switch (answer) {
         case FlushAnswer::Flushed:
             write();

@@ -23,9 +23,10 @@ public:
         Refused,             // flush throws
     };
     using FlushPolicy = std::function<FlushAnswer(const SharedObject& store, int32_t minDiskSpace)>;
+    // The running player's policy; a new player has none (every flush is granted).
     static void setFlushPolicy(FlushPolicy policy);
 
-    // The store of that name and path, the same object for every call in a run; its data is read
+    // The store of that name and path, the same object for every call in a player's run; its data is read
     // from disk the first time (a damaged file is moved aside to "<name>.sol.bad"). A name or path
     // with a character the runtime refuses (blanks and ~ % & \ ; : " ' , < > ? #) or a "." or ".."
     // piece is an Error. Path null or "/" is the root.

@@ -68,7 +68,12 @@ uint32_t clampUint(uint64_t v) {
 }  // namespace
 
 URLLoader::~URLLoader() {
-    if (transfer_) HttpEngine::instance().cancel(transfer_);
+    cancelTransfer();
+}
+
+void URLLoader::cancelTransfer() {
+    if (auto engine = engine_.lock(); engine && transfer_) engine->cancel(transfer_);
+    transfer_ = 0;
 }
 
 void URLLoader::initialize() {
@@ -84,8 +89,7 @@ void URLLoader::setDataFormat(std::u16string_view format) {
 
 void URLLoader::close() {
     ++generation_;  // whatever is already posted for the old load is dropped on arrival
-    if (transfer_) HttpEngine::instance().cancel(transfer_);
-    transfer_ = 0;
+    cancelTransfer();
 }
 
 void URLLoader::load(const std::shared_ptr<URLRequest>& request) {
@@ -126,7 +130,9 @@ void URLLoader::load(const std::shared_ptr<URLRequest>& request) {
         return;
     }
     http.url = encodeAddress(url);
-    transfer_ = HttpEngine::instance().start(
+    auto engine = HttpEngine::shared();
+    engine_ = engine;
+    transfer_ = engine->start(
         http,
         [self, generation](uint64_t loaded, uint64_t total) {
             if (auto loader = self.lock()) loader->onProgress(generation, loaded, total);

@@ -12,6 +12,7 @@
 namespace flash::net {
 
 struct HttpResult;
+class HttpEngine;
 
 class URLLoader : public events::EventDispatcher {
 public:
@@ -43,6 +44,7 @@ private:
     void fail(bool security, int32_t status, const std::u16string& url);
     void onProgress(uint64_t generation, uint64_t loaded, uint64_t total);
     void onDone(uint64_t generation, HttpResult& result);
+    void cancelTransfer();
 
     std::shared_ptr<URLRequest> initial_;
     Value data_;
@@ -50,6 +52,7 @@ private:
     uint32_t bytesLoaded_ = 0;
     uint32_t bytesTotal_ = 0;
     uint64_t transfer_ = 0;
+    std::weak_ptr<HttpEngine> engine_;  // the engine of the player that started the transfer
     uint64_t generation_ = 0;
     std::u16string url_;
 };

@@ -2,14 +2,15 @@
 
 #include "flash/core/Error.h"
 #include "flash/core/NativeLibrary.h"
+#include "flash/core/Player.h"
 #include "flash/core/Registration.h"
 
 namespace flash::system {
 namespace {
-std::shared_ptr<ApplicationDomain>& current() {
-    static std::shared_ptr<ApplicationDomain> domain;
-    return domain;
-}
+// The running player's current domain; null stands for the system domain.
+struct CurrentDomain {
+    std::shared_ptr<ApplicationDomain> domain;
+};
 }  // namespace
 
 ApplicationDomain::ApplicationDomain(std::shared_ptr<ApplicationDomain> parent)
@@ -25,11 +26,13 @@ std::shared_ptr<ApplicationDomain> ApplicationDomain::systemDomain() {
 }
 
 std::shared_ptr<ApplicationDomain> ApplicationDomain::currentDomain() {
-    return current() ? current() : systemDomain();
+    const auto* current = Player::currentStateOrNull<CurrentDomain>();
+    return current && current->domain ? current->domain : systemDomain();
 }
 
 void ApplicationDomain::setCurrentDomain(std::shared_ptr<ApplicationDomain> domain) {
-    current() = std::move(domain);
+    if (!domain && !Player::currentOrNull()) return;  // a new player starts in the system domain
+    Player::currentState<CurrentDomain>().domain = std::move(domain);
 }
 
 std::shared_ptr<ClassInfo> ApplicationDomain::findHere(std::u16string_view name) const {

@@ -24,6 +24,7 @@ public:
     // The root domain: the runtime's own classes.
     static std::shared_ptr<ApplicationDomain> systemDomain();
     // The domain of the code that is running: the player sets it to the running movie's domain.
+    // It belongs to the running player; a new player (or none) starts in the system domain.
     static std::shared_ptr<ApplicationDomain> currentDomain();
     static void setCurrentDomain(std::shared_ptr<ApplicationDomain> domain);
 

@@ -27,15 +27,18 @@ bool names(const TweenVars& vars, const std::u16string& name) {
 
 }  // namespace
 
-// The running tweens and the frame listener that steps them; it listens only while tweens run.
+// The running player's tweens and the frame listener that steps them; it listens only while
+// tweens run. A new player starts with none.
 struct Tween::Engine {
     std::vector<std::shared_ptr<Tween>> running;
     std::shared_ptr<events::EventDispatcher> ticker = std::make_shared<events::EventDispatcher>();
     events::EventDispatcher::ListenerHandle handle = 0;
 
-    static Engine& instance() {
-        static Engine engine;
-        return engine;
+    static Engine& instance() { return Player::currentState<Engine>(); }
+    static const std::vector<std::shared_ptr<Tween>>& runningNow() {
+        static const std::vector<std::shared_ptr<Tween>> none;
+        const Engine* engine = Player::currentStateOrNull<Engine>();
+        return engine ? engine->running : none;
     }
 
     void add(std::shared_ptr<Tween> tween) {
@@ -106,13 +109,13 @@ std::shared_ptr<Tween> Tween::from(const std::shared_ptr<Object>& target, double
 
 void Tween::killTweensOf(const Object* target) {
     if (!target) return;
-    for (const auto& t : Engine::instance().running)
+    for (const auto& t : Engine::runningNow())
         if (t->targetKey_ == target && !t->target_.expired()) t->active_ = false;
 }
 
 bool Tween::isTweening(const Object* target) {
     if (!target) return false;
-    for (const auto& t : Engine::instance().running)
+    for (const auto& t : Engine::runningNow())
         if (t->active_ && t->targetKey_ == target && !t->target_.expired() && !t->player_.expired()) return true;
     return false;
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "flash/core/Error.h"
+#include "flash/core/Player.h"
 #include "flash/filesystem/File.h"
 #include "support/TestPaths.h"
 
@@ -29,6 +30,7 @@ protected:
         File::setStorageRoot(storage.path());
         writeFile(install.path() / "game" / "Loading.swf", "FWS-base");
     }
+    flash::Player player;  // owns the roots
     testsupport::TempDir install, storage;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -450,8 +452,11 @@ private:
     int port_ = 0;
 };
 
+// On the running player (whose HTTP settings the case set), or on a player of its own.
 std::string fetch(const std::u16string& url, std::string* body = nullptr) {
-    Player player;
+    std::optional<Player> own;
+    if (!Player::currentOrNull()) own.emplace();
+    Player& player = Player::current();
     auto loader = flash::create<URLLoader>();
     Recorder rec(*loader);
     loader->load(request(url));
@@ -471,6 +476,7 @@ TEST(URLLoaderHttps, AnUntrustedCertificateIsRefused) {
 }
 
 TEST(URLLoaderHttps, TheExtraAuthorityOfTheSettingIsTrustedAsAFileOrAFolder) {
+    Player player;
     TlsServer tls;
     testsupport::TempDir dir;
     tls.writeCertificate(dir.path() / "authority.pem");
@@ -502,6 +508,7 @@ TEST(URLLoaderHttps, RedirectsFromHttpsStayOnHttps) {
     plain.server().Get("/hello", [](const httplib::Request&, httplib::Response& r) { r.set_content("plain", "text/plain"); });
     plain.start();
     TlsServer tls(plain.url("/hello"));
+    Player player;
     testsupport::TempDir dir;
     tls.writeCertificate(dir.path() / "authority.pem");
     flash::net::HttpEngine::setExtraCertificateAuthority((dir.path() / "authority.pem").string());

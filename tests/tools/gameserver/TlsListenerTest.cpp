@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,8 +38,11 @@ std::string readFile(const std::string& path) {
 }
 
 // What the runtime's loader makes of an address: "complete <body>" or the failure.
+// On the running player (whose HTTP settings the case set), or on a player of its own.
 std::string fetchWithRuntime(const std::string& address) {
-    flash::Player player;
+    std::optional<flash::Player> own;
+    if (!flash::Player::currentOrNull()) own.emplace();
+    flash::Player& player = flash::Player::current();
     auto loader = flash::create<flash::net::URLLoader>();
     std::string outcome;
     loader->addEventListener(flash::events::Event::COMPLETE, [&](flash::events::Event&) {
@@ -119,6 +124,7 @@ TEST(GameServerTls, TheLoginSiteLeadsToTheGamePageOnTheTlsListener) {
 }
 
 TEST(GameServerTls, TheRuntimeTrustsTheListenerThroughItsAuthoritySettingOnly) {
+    flash::Player player;
     GameServer server(withTls());
     server.start();
     server.putFile("/br/s1/hello.txt", "hello");
