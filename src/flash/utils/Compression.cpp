@@ -52,9 +52,10 @@ size_t mostUnpackedFrom(size_t packed) {
     return packed > (SIZE_MAX - kSlack) / kMaxRatio ? SIZE_MAX : packed * kMaxRatio + kSlack;
 }
 
-// Room for a pass whose size is not known: one mapping per thread, kept between calls, whose pages
-// go back to the system as reclaimable after each use (MADV_FREE). Reused, they cost no fault while
-// the system did not need them; unwritten, they cost no memory.
+// Room for a pass whose size is not known: one mapping per thread, kept between calls. Its first
+// kKeptResident bytes stay mapped in, so a reused room costs no page faults (handing them back after
+// each use made the pass half as slow again); pages past that go back to the system as reclaimable
+// (MADV_FREE), so one huge stream does not keep its memory. Unwritten, pages cost nothing.
 class ScratchRoom {
 public:
     ~ScratchRoom() { unmap(); }
@@ -71,8 +72,9 @@ public:
     void release(size_t used) {
         const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
         const size_t span = std::min(size_, (used + page - 1) / page * page);
-        if (span > 0) ::madvise(base_, span, MADV_FREE);
+        if (span > kKeptResident) ::madvise(base_ + kKeptResident, span - kKeptResident, MADV_FREE);
     }
+    static constexpr size_t kKeptResident = size_t{16} << 20;  // a multiple of any page size
 
 private:
     void unmap() {
