@@ -1,6 +1,9 @@
 #include "support/TestPaths.h"
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <random>
 #include <unistd.h>
 
@@ -22,6 +25,12 @@ std::filesystem::path outputDir(const std::string& name) {
     auto dir = std::filesystem::path(VANDREL_BINARY_DIR) / "test-output" / name;
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TempDir::TempDir() {

@@ -9,6 +9,8 @@ namespace testsupport {
 std::filesystem::path corpusDir();
 // A per-test output folder under the build tree (screenshots, logs), created on demand.
 std::filesystem::path outputDir(const std::string& name);
+// The whole file as bytes; throws when it cannot be opened (a build product the test needs is missing).
+std::string fileBytes(const std::filesystem::path& path);
 // A fresh empty temporary folder, removed when the returned guard dies.
 class TempDir {
 public:

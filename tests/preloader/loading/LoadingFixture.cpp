@@ -27,22 +27,13 @@
 #include "gameserver/LoadingArt.h"
 #include "loading/LoadingArt.h"
 #include "standin/loading/LoadingDomain.h"
+#include "support/TestPaths.h"
 #include "support/UncaughtErrors.h"
 
 namespace loading_test {
 
 using com::jostrel::ui::ComponentSetting;
 using flash::Value;
-
-namespace {
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("no movie " + path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
 
 LoadingFixture::LoadingFixture(edition::EditionId id, int32_t width, int32_t height) {
     flash::filesystem::File::setStorageRoot(storage.path());
@@ -100,7 +91,7 @@ void LoadingFixture::loadModule(const std::string& file) {
 }
 
 void LoadingFixture::loadOwnArt() {
-    loadBytes(fileBytes(std::string(VANDREL_BINARY_DIR) + "/standin-movies/loadingviews.swf"), u"asset.loading.SmallLoadingAsset");
+    loadBytes(testsupport::fileBytes(std::string(VANDREL_BINARY_DIR) + "/standin-movies/loadingviews.swf"), u"asset.loading.SmallLoadingAsset");
 }
 
 void LoadingFixture::shot(const std::string& name) {

@@ -31,21 +31,12 @@
 #include "register/TwoStepFigureView.h"
 #include "standin/loading/LoadingDomain.h"
 #include "support/RegisterFieldsOf.h"
+#include "support/TestPaths.h"
 
 namespace creation_test {
 
 using com::jostrel::ui::ComponentSetting;
 using flash::Value;
-
-namespace {
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("no movie " + path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
 
 CreationFixture::CreationFixture(edition::EditionId id, const std::string& site, Texts texts) {
     flash::filesystem::File::setStorageRoot(storage_.path());
@@ -114,7 +105,7 @@ CreationFixture::~CreationFixture() {
 
 void CreationFixture::loadArt(const std::string& movie) {
     const std::string bytes = movie.empty() ? gameserver::LoadingArt::module("mainloadingii.swf")
-                                            : fileBytes(std::string(VANDREL_BINARY_DIR) + "/test-movies/preloader/register/movies/" + movie);
+                                            : testsupport::fileBytes(std::string(VANDREL_BINARY_DIR) + "/test-movies/preloader/register/movies/" + movie);
     standin::loading::loadInto(player, domain, bytes, u"asset.mainloadingii.register.Back");
 }
 
