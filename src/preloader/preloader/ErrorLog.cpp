@@ -1,6 +1,9 @@
 #include "preloader/ErrorLog.h"
 
+#include <unordered_set>
+
 #include "flash/core/Math.h"
+#include "flash/core/Player.h"
 #include "flash/core/NumberText.h"
 #include "flash/core/Registration.h"
 #include "flash/events/Event.h"
@@ -18,7 +21,15 @@ namespace {
 using flash::Value;
 using flash::events::Event;
 
-// One report on its way: it keeps itself until its answer or its failure has come, and hears
+class Report;
+
+// The reports still on their way belong to the running player: one that never hears back is let
+// go with the player instead of keeping itself alive for ever.
+struct ReportsInFlight {
+    std::unordered_set<std::shared_ptr<Report>> all;
+};
+
+// One report on its way: held by the player until its answer or its failure has come, and hears
 // both, so that a failed report reaches nobody.
 class Report : public flash::Object {
 public:
@@ -27,20 +38,23 @@ public:
         loader_->addEventListener(Event::COMPLETE, this, &Report::onEnd);
         loader_->addEventListener(flash::events::IOErrorEvent::IO_ERROR, this, &Report::onEnd);
         loader_->addEventListener(flash::events::SecurityErrorEvent::SECURITY_ERROR, this, &Report::onEnd);
-        self_ = sharedAs<Report>();
+        auto inFlight = flash::Player::current().stateShared<ReportsInFlight>();
+        inFlight->all.insert(sharedAs<Report>());
+        inFlight_ = inFlight;
         loader_->load(request);
     }
 
 private:
     void onEnd(Event&) {
-        auto keep = std::move(self_);
+        auto keep = sharedAs<Report>();
         loader_->removeEventListener(Event::COMPLETE, this, &Report::onEnd);
         loader_->removeEventListener(flash::events::IOErrorEvent::IO_ERROR, this, &Report::onEnd);
         loader_->removeEventListener(flash::events::SecurityErrorEvent::SECURITY_ERROR, this, &Report::onEnd);
+        if (auto inFlight = inFlight_.lock()) inFlight->all.erase(keep);
     }
 
     std::shared_ptr<flash::net::URLLoader> loader_;
-    std::shared_ptr<Report> self_;
+    std::weak_ptr<ReportsInFlight> inFlight_;
 };
 
 }  // namespace
