@@ -53,14 +53,17 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t kBody = 5 << 20;
 
-// A movie body that compresses like real ones; with `named`, the loader's name in its code now and then.
-Bytes cws(bool named) {
-    const char* words[] = {"shape ", "frame ", named ? "\x09loadBytes" : "\x09loadBitmap", "bitmap ", "\x04text", "sprite "};
+// A movie body that compresses like real ones; with `named`, the loader's name in its code now and then
+// (in one word of six, far more often than in a real movie), or with `sparse` once in 64 KiB.
+Bytes cws(bool named, bool sparse = false) {
+    const char* words[] = {"shape ", "frame ", named && !sparse ? "\x09loadBytes" : "\x09loadBitmap", "bitmap ", "\x04text", "sprite "};
     std::mt19937 rng(7);
     Bytes body;
     body.reserve(kBody);
+    const char* name = "\x09loadBytes";
     while (body.size() < kBody) {
-        const char* w = words[rng() % 6];
+        const bool nameHere = sparse && body.size() % 65536 < 48 && body.size() > 64;
+        const char* w = nameHere ? name : words[rng() % 6];
         while (*w && body.size() < kBody) body.push_back(static_cast<uint8_t>(*w++));
         if (body.size() < kBody) body.push_back(static_cast<uint8_t>(rng()));
     }
@@ -74,6 +77,10 @@ Bytes cws(bool named) {
 
 const Bytes& namedMovie() {
     static const Bytes m = cws(true);
+    return m;
+}
+const Bytes& sparseMovie() {
+    static const Bytes m = cws(true, true);
     return m;
 }
 const Bytes& cleanMovie() {
@@ -183,6 +190,19 @@ void BM_PatchColdVsBareInflate(benchmark::State& state) {
         [] { return bareInflate(namedMovie()); });
 }
 
+// The same with the name as seldom as in real movies.
+void BM_PatchColdSparseVsBareInflate(benchmark::State& state) {
+    setup();
+    sideBySide(
+        state,
+        [] {
+            fixer().clearCache();
+            newRun();
+            return fixOnce(sparseMovie(), true);
+        },
+        [] { return bareInflate(sparseMovie()); });
+}
+
 // A movie without the name, never seen: it must be inflated and scanned once.
 void BM_CleanColdVsBareInflate(benchmark::State& state) {
     setup();
@@ -255,6 +275,7 @@ void BM_ScanVsCopy(benchmark::State& state) {
 
 BENCHMARK(BM_BareInflate)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatchColdVsBareInflate)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatchColdSparseVsBareInflate)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CleanColdVsBareInflate)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatchSeenVsCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CleanSeenVsCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
