@@ -20,6 +20,7 @@
 #include "flash/utils/Compression.h"
 #include "host/CacheFiles.h"
 #include "host/MoviePatcher.h"
+#include "host/NameScan.h"
 #include "host/SwfFixer.h"
 
 // Live heap bytes and their high-water mark, for the "peak" counter.
@@ -258,18 +259,24 @@ void BM_SignatureVsCopy(benchmark::State& state) {
         [] { return copyOf(received); });
 }
 
-// The pattern scan over an unpacked body, against a copy of it.
-void BM_ScanVsCopy(benchmark::State& state) {
-    static Bytes body = flash::utils::inflate(std::span(namedMovie()).subspan(8), flash::utils::Wrapper::Zlib);
+// The name scan over an unpacked body (the dense one, restored before each pass), against a copy of
+// it: with the lanes this processor offers, and with the sixteen-byte lanes of every processor.
+template <size_t (*scan)(std::span<uint8_t>)>
+void scanVsCopy(benchmark::State& state) {
+    static const Bytes unpacked = flash::utils::inflate(std::span(namedMovie()).subspan(8), flash::utils::Wrapper::Zlib);
+    static Bytes body;
     sideBySide(
         state,
         [] {
+            body = unpacked;
             const auto start = Clock::now();
-            benchmark::DoNotOptimize(host::MoviePatcher::patchBody(body));
+            benchmark::DoNotOptimize(scan(body));
             return Timed{seconds(start, Clock::now()), 0};
         },
-        [] { return copyOf(body); });
+        [] { return copyOf(unpacked); });
 }
+void BM_ScanVsCopy(benchmark::State& state) { scanVsCopy<host::NameScan::patch>(state); }
+void BM_ScanNarrowVsCopy(benchmark::State& state) { scanVsCopy<host::NameScan::patchNarrow>(state); }
 
 }  // namespace
 
@@ -282,4 +289,5 @@ BENCHMARK(BM_CleanSeenVsCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CleanSeenNewRunVsCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SignatureVsCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanVsCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanNarrowVsCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

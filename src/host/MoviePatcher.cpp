@@ -6,6 +6,7 @@
 #include "flash/core/NumberText.h"
 #include "flash/swf/MovieReader.h"
 #include "flash/utils/Compression.h"
+#include "host/NameScan.h"
 
 namespace host {
 
@@ -63,44 +64,7 @@ MoviePatcher::Patched MoviePatcher::patch(std::span<const uint8_t> input, size_t
     return out;
 }
 
-size_t MoviePatcher::patchBody(std::span<uint8_t> body) {
-    // Sixteen starts at a time: only where the first and the last byte of the name stand is the
-    // whole name compared. A match never overlaps the next (the length 9 stands nowhere else in it).
-    using Lanes = uint8_t __attribute__((vector_size(16)));
-    constexpr size_t n = sizeof(PATTERN), lanes = sizeof(Lanes);
-    const auto lanesAt = [](const uint8_t* p) {
-        Lanes v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    };
-    Lanes first, last;
-    for (size_t i = 0; i < lanes; ++i) {
-        first[i] = PATTERN[0];
-        last[i] = PATTERN[n - 1];
-    }
-    size_t count = 0;
-    const size_t size = body.size();
-    uint8_t* const data = body.data();
-    const auto matchAt = [&](size_t i) {
-        if (std::memcmp(data + i, PATTERN, n) != 0) return false;
-        data[i + n - 1] = PATCHED_LAST;
-        ++count;
-        return true;
-    };
-    size_t at = 0;
-    for (; size >= n + lanes - 1 && at <= size - (n + lanes - 1); at += lanes) {
-        const Lanes hits = (lanesAt(data + at) == first) & (lanesAt(data + at + n - 1) == last);
-        uint64_t halves[2];
-        std::memcpy(halves, &hits, sizeof halves);
-        // Each lane is all ones or all zeros: one bit per start, eight starts a half.
-        for (size_t h = 0; h < 2; ++h)
-            for (uint64_t bits = halves[h] & 0x0101010101010101u; bits != 0; bits &= bits - 1)
-                matchAt(at + 8 * h + static_cast<size_t>(__builtin_ctzll(bits)) / 8);
-    }
-    for (; size >= n && at <= size - n; ++at)
-        if (matchAt(at)) at += n - 1;
-    return count;
-}
+size_t MoviePatcher::patchBody(std::span<uint8_t> body) { return NameScan::patch(body); }
 
 bool MoviePatcher::isWholeOutput(std::span<const uint8_t> stored) {
     return stored.size() >= kHeader && stored[0] == 'F' && stored[1] == 'W' && stored[2] == 'S' &&

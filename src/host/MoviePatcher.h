@@ -14,9 +14,6 @@ namespace host {
 struct MoviePatcher {
     using Bytes = std::vector<uint8_t>;
 
-    // The name as the movie's string table stores it: its length 9, then "loadBytes".
-    static constexpr uint8_t PATTERN[10] = {0x09, 'l', 'o', 'a', 'd', 'B', 'y', 't', 'e', 's'};
-    static constexpr uint8_t PATCHED_LAST = 'Z';
     // No movie body of the game comes near this; a stream that inflates beyond it is refused
     // rather than allowed to take the phone's memory.
     static constexpr size_t MAX_BODY = flash::utils::MemoryLimits::MOVIE_BODY;
@@ -39,7 +36,7 @@ struct MoviePatcher {
     // The body unpacked straight into its uncompressed movie, patched in place: the one copy of
     // the body that the patch holds. Throws as `body`.
     static Patched patch(std::span<const uint8_t> input, size_t cap = MAX_BODY);
-    // Patches every match in place, at every start where the ten bytes fit; returns the count.
+    // Patches every match in place (NameScan), at every start where the ten bytes fit; returns the count.
     static size_t patchBody(std::span<uint8_t> body);
     // "FWS", the input's version, the real length, the body.
     static Bytes uncompressedMovie(uint8_t version, const Bytes& body);
