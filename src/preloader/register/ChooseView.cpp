@@ -1,6 +1,5 @@
 #include "register/ChooseView.h"
 
-#include "com/jostrel/ui/ComponentFactory.h"
 #include "com/jostrel/ui/controls/IconButton.h"
 #include "com/jostrel/utils/ObjectUtils.h"
 #include "flash/core/Math.h"
@@ -12,17 +11,10 @@
 
 namespace register_ {
 
-using com::jostrel::ui::ComponentFactory;
 using com::jostrel::utils::ObjectUtils;
 using flash::Value;
 using flash::display::DisplayObject;
 using flash::events::MouseEvent;
-
-namespace {
-
-const std::u16string kArt = u"asset.mainloadingii.register.";
-
-}  // namespace
 
 ChooseView::ChooseView(std::shared_ptr<flash::Function> roleClickHandler, std::shared_ptr<flash::Function> roleConfirmHandler)
     : _roleClickHandler(std::move(roleClickHandler)), _roleConfirmHandler(std::move(roleConfirmHandler)) {}
@@ -30,19 +22,16 @@ ChooseView::ChooseView(std::shared_ptr<flash::Function> roleClickHandler, std::s
 ChooseView::~ChooseView() = default;
 
 void ChooseView::init() {
-    auto* factory = ComponentFactory::Instance().get();
-    _back = CreationArt::bitmap(kArt + u"ChooseBack");
+    _back = CreationArt::bitmap(CreationArt::ART + u"ChooseBack");
     for (size_t i = 0; i < _roleList.size(); ++i) {
-        const std::u16string style = u"mainloadingii.register.RoleItem" + flash::numberToString(double(i + 1));
+        const std::u16string style = CreationArt::STYLE + u"RoleItem" + flash::numberToString(double(i + 1));
         const Value args[] = {Value(static_cast<int32_t>(i + 1))};
-        _roleList[i] = std::dynamic_pointer_cast<RoleItem>(CreationArt::part(style, [&] { return factory->creatCustomObject(style, args); }));
+        _roleList[i] = CreationArt::custom<RoleItem>(style, args);
     }
-    for (size_t k = 0; k < _jobIcons.size(); ++k) _jobIcons[k] = CreationArt::bitmap(kArt + u"JobIcon_" + flash::numberToString(double(k + 1)));
-    _alertBack = CreationArt::made(kArt + u"SelectRoleAlertBack");
-    _alertTxt = CreationArt::bitmap(kArt + u"SelectRoleAlert");
-    const std::u16string confirm = u"mainloadingii.register.ChooseView.ConfirmBtn";
-    _confirmBtn = std::dynamic_pointer_cast<com::jostrel::ui::controls::IconButton>(
-        CreationArt::part(confirm, [&] { return factory->creatComponentByStylename(confirm); }));
+    for (size_t k = 0; k < _jobIcons.size(); ++k) _jobIcons[k] = CreationArt::bitmap(CreationArt::ART + u"JobIcon_" + flash::numberToString(double(k + 1)));
+    _alertBack = CreationArt::made(CreationArt::ART + u"SelectRoleAlertBack");
+    _alertTxt = CreationArt::bitmap(CreationArt::ART + u"SelectRoleAlert");
+    _confirmBtn = CreationArt::component<com::jostrel::ui::controls::IconButton>(CreationArt::STYLE + u"ChooseView.ConfirmBtn");
 
     const auto add = [this](const std::shared_ptr<DisplayObject>& part) {
         if (part) addChild(part);

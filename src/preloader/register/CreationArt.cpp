@@ -35,4 +35,12 @@ std::shared_ptr<flash::display::DisplayObject> CreationArt::bitmap(std::u16strin
         part(name, [&] { return ComponentFactory::Instance()->creatBitmap(name); }));
 }
 
+std::shared_ptr<flash::Object> CreationArt::componentPart(std::u16string_view style) {
+    return part(style, [&] { return ComponentFactory::Instance()->creatComponentByStylename(style); });
+}
+
+std::shared_ptr<flash::Object> CreationArt::customPart(std::u16string_view style, std::span<const flash::Value> args) {
+    return part(style, [&] { return ComponentFactory::Instance()->creatCustomObject(style, args); });
+}
+
 }  // namespace register_

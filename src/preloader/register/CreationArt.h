@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "flash/core/Object.h"
+#include "flash/core/Value.h"
 #include "flash/display/DisplayObjectContainer.h"
 
 namespace register_ {
@@ -17,11 +18,25 @@ class CreationArt {
 public:
     CreationArt() = delete;
 
+    // Where the creation screens' names start: the UI module's art classes, and the style set's styles.
+    inline static const std::u16string ART = u"asset.mainloadingii.register.";
+    inline static const std::u16string STYLE = u"mainloadingii.register.";
+
     // A part made by `make`; none, and the log line naming it, when making it fails or gives nothing.
     static std::shared_ptr<flash::Object> part(std::u16string_view name, const std::function<std::shared_ptr<flash::Object>()>& make);
     // The display object that the factory makes from a style or an art class of that name.
     static std::shared_ptr<flash::display::DisplayObject> made(std::u16string_view name);
     static std::shared_ptr<flash::display::DisplayObject> bitmap(std::u16string_view name);
+    // The component the factory makes from a style, as T.
+    template <class T>
+    static std::shared_ptr<T> component(std::u16string_view style) {
+        return std::dynamic_pointer_cast<T>(componentPart(style));
+    }
+    // The custom object the factory makes from a style with its constructor arguments, as T.
+    template <class T>
+    static std::shared_ptr<T> custom(std::u16string_view style, std::span<const flash::Value> args = {}) {
+        return std::dynamic_pointer_cast<T>(customPart(style, args));
+    }
     // The named child as T; none, and the log line, when the art lacks it.
     template <class T>
     static std::shared_ptr<T> child(const flash::display::DisplayObjectContainer* container, std::u16string_view name) {
@@ -31,6 +46,10 @@ public:
     }
     // The log line of a part left out.
     static void missing(std::u16string_view name);
+
+private:
+    static std::shared_ptr<flash::Object> componentPart(std::u16string_view style);
+    static std::shared_ptr<flash::Object> customPart(std::u16string_view style, std::span<const flash::Value> args);
 };
 
 }  // namespace register_

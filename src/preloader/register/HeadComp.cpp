@@ -15,10 +15,8 @@ using flash::events::MouseEvent;
 
 namespace {
 
-const std::u16string kArt = u"asset.mainloadingii.register.";
-
 std::shared_ptr<flash::display::DisplayObject> portraitPart(const char16_t* name, int32_t headId, bool smoothed) {
-    auto part = CreationArt::bitmap(kArt + name + flash::numberToString(headId));
+    auto part = CreationArt::bitmap(CreationArt::ART + name + flash::numberToString(headId));
     if (auto* bitmap = dynamic_cast<flash::display::Bitmap*>(part.get()); bitmap && smoothed) bitmap->setSmoothing(true);
     return part;
 }

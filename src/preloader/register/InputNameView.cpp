@@ -1,6 +1,5 @@
 #include "register/InputNameView.h"
 
-#include "com/jostrel/ui/ComponentFactory.h"
 #include "com/jostrel/ui/controls/IconButton.h"
 #include "com/jostrel/ui/text/FilterFrameText.h"
 #include "com/jostrel/utils/ObjectUtils.h"
@@ -14,7 +13,6 @@
 
 namespace register_ {
 
-using com::jostrel::ui::ComponentFactory;
 using com::jostrel::ui::controls::IconButton;
 using com::jostrel::ui::text::FilterFrameText;
 using com::jostrel::utils::ObjectUtils;
@@ -22,30 +20,19 @@ using com::jostrel::utils::StringUtils;
 using flash::Value;
 using flash::display::DisplayObject;
 
-namespace {
-
-const std::u16string kArt = u"asset.mainloadingii.register.";
-const std::u16string kStep = u"mainloadingii.register.";
-
-std::shared_ptr<flash::Object> styled(const std::u16string& style) {
-    return CreationArt::part(style, [&] { return ComponentFactory::Instance()->creatComponentByStylename(style); });
-}
-
-}  // namespace
-
 InputNameView::InputNameView(std::shared_ptr<flash::Function> enterGameHandler, std::shared_ptr<flash::Function> backHandler)
     : _enterGameHandler(std::move(enterGameHandler)), _backHandler(std::move(backHandler)) {}
 
 InputNameView::~InputNameView() = default;
 
 void InputNameView::init() {
-    _back = CreationArt::made(kArt + u"InputNameBack");
-    _roleNameImg = CreationArt::bitmap(kArt + u"RoleNameBack");
-    _inputBack = std::dynamic_pointer_cast<DisplayObject>(styled(kStep + u"InputBack"));
-    _inputTxt = std::dynamic_pointer_cast<FilterFrameText>(styled(kStep + u"InputTxt"));
-    _alertTxt = std::dynamic_pointer_cast<FilterFrameText>(styled(kStep + u"AlertTxt"));
-    _enterGame = std::dynamic_pointer_cast<IconButton>(styled(kStep + u"EnterBtn"));
-    _backBtn = std::dynamic_pointer_cast<IconButton>(styled(kStep + u"BackBtn"));
+    _back = CreationArt::made(CreationArt::ART + u"InputNameBack");
+    _roleNameImg = CreationArt::bitmap(CreationArt::ART + u"RoleNameBack");
+    _inputBack = CreationArt::component<DisplayObject>(CreationArt::STYLE + u"InputBack");
+    _inputTxt = CreationArt::component<FilterFrameText>(CreationArt::STYLE + u"InputTxt");
+    _alertTxt = CreationArt::component<FilterFrameText>(CreationArt::STYLE + u"AlertTxt");
+    _enterGame = CreationArt::component<IconButton>(CreationArt::STYLE + u"EnterBtn");
+    _backBtn = CreationArt::component<IconButton>(CreationArt::STYLE + u"BackBtn");
     for (const std::shared_ptr<DisplayObject>& part :
          {_back, _roleNameImg, _inputBack, std::shared_ptr<DisplayObject>(_inputTxt), std::shared_ptr<DisplayObject>(_alertTxt),
           std::shared_ptr<DisplayObject>(_enterGame), std::shared_ptr<DisplayObject>(_backBtn)})

@@ -1,6 +1,5 @@
 #include "register/MainFigureView.h"
 
-#include "com/jostrel/ui/ComponentFactory.h"
 #include "com/jostrel/ui/controls/BaseButton.h"
 #include "com/jostrel/ui/text/FilterFrameText.h"
 #include "com/jostrel/utils/ObjectUtils.h"
@@ -18,7 +17,6 @@
 
 namespace register_ {
 
-using com::jostrel::ui::ComponentFactory;
 using com::jostrel::ui::controls::BaseButton;
 using com::jostrel::ui::text::FilterFrameText;
 using com::jostrel::utils::ObjectUtils;
@@ -31,7 +29,6 @@ using flash::events::MouseEvent;
 
 namespace {
 
-const std::u16string kArt = u"asset.mainloadingii.register.";
 const std::u16string kChoose = u"mainloadingii.register.ChooseView.";
 const char16_t* const kHint = u"noviceII.node.AddUserNameFrame.describt01";
 constexpr int32_t kErrorFrame = 1;
@@ -39,12 +36,6 @@ constexpr int32_t kNormalFrame = 2;
 constexpr double kRowShift = 50;
 constexpr double kTitleRise = 40;
 constexpr uint32_t kEnter = 13;
-
-template <class T>
-std::shared_ptr<T> component(const std::u16string& style) {
-    return std::dynamic_pointer_cast<T>(
-        CreationArt::part(style, [&] { return ComponentFactory::Instance()->creatComponentByStylename(style); }));
-}
 
 // The class of a role: 0 for roles 1 and 2, 1 for 3 and 4, 2 for 5 and 6.
 int32_t classOf(int32_t role) {
@@ -97,12 +88,12 @@ void MainFigureView::initialize() {
 
 void MainFigureView::makeParts() {
     const auto& profile = edition::registration();
-    _back = CreationArt::bitmap(kArt + u"Back");
+    _back = CreationArt::bitmap(CreationArt::ART + u"Back");
     if (profile.hasNetTipsBanners) {
-        _banner1 = CreationArt::bitmap(kArt + u"Back01");
-        _banner2 = CreationArt::bitmap(kArt + u"Back02");
+        _banner1 = CreationArt::bitmap(CreationArt::ART + u"Back01");
+        _banner2 = CreationArt::bitmap(CreationArt::ART + u"Back02");
     }
-    _figureBg = std::dynamic_pointer_cast<DisplayObjectContainer>(CreationArt::made(kArt + u"MainFigureBg"));
+    _figureBg = std::dynamic_pointer_cast<DisplayObjectContainer>(CreationArt::made(CreationArt::ART + u"MainFigureBg"));
     const std::weak_ptr<MainFigureView> self = sharedAs<MainFigureView>();
     _roleClick = flash::makeFunction(
         [self](std::span<const Value> args) -> Value {
@@ -113,14 +104,13 @@ void MainFigureView::makeParts() {
     for (size_t i = 0; i < _heads.size(); ++i) {
         const std::u16string style = kChoose + u"HeadComp" + flash::numberToString(double(i + 1));
         const Value args[] = {Value(ROLE_BY_POSITION[i]), Value(_roleClick)};
-        _heads[i] = std::dynamic_pointer_cast<HeadComp>(
-            CreationArt::part(style, [&] { return ComponentFactory::Instance()->creatCustomObject(style, args); }));
+        _heads[i] = CreationArt::custom<HeadComp>(style, args);
     }
-    _confirmBtn = component<BaseButton>(kChoose + u"ConfirmBtn");
-    _shaiziBtn = component<BaseButton>(kChoose + u"ShaiziBtn");
-    _nameTxt = component<FilterFrameText>(kChoose + u"ReNameTxt");
-    _describeTxt = component<FilterFrameText>(kChoose + u"DescribeTxt");
-    _nameBg = CreationArt::made(kArt + u"figureNameBg");
+    _confirmBtn = CreationArt::component<BaseButton>(kChoose + u"ConfirmBtn");
+    _shaiziBtn = CreationArt::component<BaseButton>(kChoose + u"ShaiziBtn");
+    _nameTxt = CreationArt::component<FilterFrameText>(kChoose + u"ReNameTxt");
+    _describeTxt = CreationArt::component<FilterFrameText>(kChoose + u"DescribeTxt");
+    _nameBg = CreationArt::made(CreationArt::ART + u"figureNameBg");
 }
 
 void MainFigureView::stackParts() {
@@ -218,7 +208,7 @@ void MainFigureView::showRole(int32_t role) {
     _selectedRole = role;
     if (_body) {
         ObjectUtils::disposeAllChildren(_body);
-        _figure = CreationArt::bitmap(kArt + u"RoleIcon_" + flash::numberToString(role));
+        _figure = CreationArt::bitmap(CreationArt::ART + u"RoleIcon_" + flash::numberToString(role));
         if (_figure) _body->addChild(_figure);
     }
     for (size_t i = 0; i < _titles.size(); ++i) {

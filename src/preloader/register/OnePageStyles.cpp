@@ -1,6 +1,7 @@
 #include "register/OnePageStyles.h"
 
 #include "edition/RunningPreloader.h"
+#include "register/CreationArt.h"
 #include "register/StyleDocument.h"
 
 namespace register_ {
@@ -30,7 +31,7 @@ u16string sets() {
 
 u16string bitmaps() {
     const auto bitmap = [](const u16string& name, double x, double y) {
-        const u16string link = u"asset.mainloadingii.register." + name;
+        const u16string link = CreationArt::ART + name;
         return u"<bitmapData stylename='" + link + u"' resourceLink='" + link + u"'" + place(x, y) + u"/>";
     };
     u16string out = u"<bitmaps>" + bitmap(u"Back", 0, 0);
@@ -56,7 +57,7 @@ u16string customs() {
 u16string components() {
     const auto& profile = edition::registration();
     const auto selected = [](const char16_t* name, double x, double y) {
-        const u16string art = u"asset.mainloadingii.register." + u16string(name);
+        const u16string art = CreationArt::ART + name;
         return u"<component stylename='mainloadingii.register.ChooseView." + u16string(name) +
                u"' classname='com.jostrel.ui.controls.SelectedButton' unSelectedStyle='" + art +
                u"Unselected' selectedStyle='" + art + u"Selected' filterString='" + kFrameFilters + u"'" + place(x, y) + u"/>";

@@ -1,6 +1,5 @@
 #include "register/RoleInfoView.h"
 
-#include "com/jostrel/ui/ComponentFactory.h"
 #include "com/jostrel/utils/ObjectUtils.h"
 #include "flash/core/NumberText.h"
 #include "flash/core/Registration.h"
@@ -17,12 +16,10 @@ using flash::display::MovieClip;
 
 namespace {
 
-const char16_t* const kChangeStyle = u"mainloadingii.register.RoleInfoChangeMC";
-
 // The figure of a role; none for 0, the role before the first selection.
 std::shared_ptr<DisplayObject> figureOf(int32_t role) {
     if (role == 0) return nullptr;
-    return CreationArt::bitmap(u"asset.mainloadingii.register.RoleIcon_" + flash::numberToString(role));
+    return CreationArt::bitmap(CreationArt::ART + u"RoleIcon_" + flash::numberToString(role));
 }
 
 }  // namespace
@@ -32,8 +29,7 @@ RoleInfoView::RoleInfoView() = default;
 RoleInfoView::~RoleInfoView() = default;
 
 void RoleInfoView::init() {
-    _changeMc = std::dynamic_pointer_cast<MovieClip>(CreationArt::part(
-        kChangeStyle, [] { return com::jostrel::ui::ComponentFactory::Instance()->creatCustomObject(kChangeStyle); }));
+    _changeMc = CreationArt::custom<MovieClip>(CreationArt::STYLE + u"RoleInfoChangeMC");
     if (_changeMc) {
         _changeMc->gotoAndStop(Value(1));
         addChild(_changeMc);

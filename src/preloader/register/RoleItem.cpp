@@ -1,6 +1,5 @@
 #include "register/RoleItem.h"
 
-#include "com/jostrel/ui/ComponentFactory.h"
 #include "com/jostrel/utils/DisplayUtils.h"
 #include "com/jostrel/utils/ObjectUtils.h"
 #include "flash/core/Registration.h"
@@ -21,13 +20,6 @@ using flash::tween::Tween;
 
 namespace {
 
-const std::u16string kArt = u"asset.mainloadingii.register.";
-
-std::shared_ptr<MovieClip> clip(const std::u16string& style) {
-    return std::dynamic_pointer_cast<MovieClip>(CreationArt::part(
-        style, [&] { return com::jostrel::ui::ComponentFactory::Instance()->creatCustomObject(style); }));
-}
-
 void fadeTo(const std::shared_ptr<DisplayObject>& part, double alpha, double delay, std::function<void()> done = {}) {
     if (part) Tween::to(part, RoleItem::FADE_SECONDS, {.properties = {{u"alpha", alpha}}, .delay = delay, .onComplete = std::move(done)});
 }
@@ -39,9 +31,9 @@ RoleItem::RoleItem(int32_t id) : index(id) {}
 RoleItem::~RoleItem() = default;
 
 void RoleItem::init() {
-    _mask = CreationArt::bitmap(kArt + u"RoleIconMask");
-    _select = clip(kArt + u"RoleIconSelect");
-    _effect = clip(kArt + u"RoleSelectEffect");
+    _mask = CreationArt::bitmap(CreationArt::ART + u"RoleIconMask");
+    _select = CreationArt::custom<MovieClip>(CreationArt::ART + u"RoleIconSelect");
+    _effect = CreationArt::custom<MovieClip>(CreationArt::ART + u"RoleSelectEffect");
     if (_select) {
         _select->setAlpha(0);
         _select->gotoAndStop(Value(1));

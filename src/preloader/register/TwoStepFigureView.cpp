@@ -1,7 +1,6 @@
 #include "register/TwoStepFigureView.h"
 
 #include "com/jostrel/toplevel/StageReferance.h"
-#include "com/jostrel/ui/ComponentFactory.h"
 #include "com/jostrel/ui/controls/IconButton.h"
 #include "com/jostrel/ui/text/FilterFrameText.h"
 #include "com/jostrel/utils/ObjectUtils.h"
@@ -18,7 +17,6 @@
 
 namespace register_ {
 
-using com::jostrel::ui::ComponentFactory;
 using com::jostrel::utils::ObjectUtils;
 using flash::Value;
 using flash::display::DisplayObject;
@@ -27,15 +25,7 @@ using flash::tween::Tween;
 
 namespace {
 
-const std::u16string kArt = u"asset.mainloadingii.register.";
-const std::u16string kStep = u"mainloadingii.register.";
 constexpr uint32_t kEnter = 13;
-
-template <class T>
-std::shared_ptr<T> custom(const std::u16string& style, std::span<const Value> args = {}) {
-    return std::dynamic_pointer_cast<T>(
-        CreationArt::part(style, [&] { return ComponentFactory::Instance()->creatCustomObject(style, args); }));
-}
 
 }  // namespace
 
@@ -66,14 +56,14 @@ void TwoStepFigureView::initialize() {
 }
 
 void TwoStepFigureView::makeParts() {
-    _back = CreationArt::bitmap(kArt + u"MainFigureBack");
-    _backStarEffect = custom<flash::display::MovieClip>(kArt + u"MainFigureBackStar");
+    _back = CreationArt::bitmap(CreationArt::ART + u"MainFigureBack");
+    _backStarEffect = CreationArt::custom<flash::display::MovieClip>(CreationArt::ART + u"MainFigureBackStar");
     const Value chooseArgs[] = {Value(handler(&TwoStepFigureView::roleClickHandler)),
                                 Value(handler(&TwoStepFigureView::roleConfirmHandler))};
-    _chooseView = custom<ChooseView>(kStep + u"ChooseView", chooseArgs);
-    _infoView = custom<RoleInfoView>(kStep + u"RoleInfoView");
+    _chooseView = CreationArt::custom<ChooseView>(CreationArt::STYLE + u"ChooseView", chooseArgs);
+    _infoView = CreationArt::custom<RoleInfoView>(CreationArt::STYLE + u"RoleInfoView");
     const Value inputArgs[] = {Value(handler(&TwoStepFigureView::enterGameHandler)), Value(handler(&TwoStepFigureView::backHandler))};
-    _inputNameView = custom<InputNameView>(kStep + u"InputNameView", inputArgs);
+    _inputNameView = CreationArt::custom<InputNameView>(CreationArt::STYLE + u"InputNameView", inputArgs);
     if (_inputNameView) _inputNameView->setVisible(false);
     if (_backStarEffect) _backStarEffect->gotoAndPlay(Value(1));
 }

@@ -1,6 +1,7 @@
 #include "register/TwoStepStyles.h"
 
 #include "edition/RunningPreloader.h"
+#include "register/CreationArt.h"
 #include "register/StyleDocument.h"
 
 namespace register_ {
@@ -11,8 +12,6 @@ using std::u16string;
 
 const auto number = StyleDocument::number;
 const auto place = StyleDocument::place;
-const u16string kArt = u"asset.mainloadingii.register.";
-const u16string kStep = u"mainloadingii.register.";
 
 // Where the six role slots stand in the role step, left to right.
 constexpr double kSlotLeft = 14, kSlotPitch = 106, kSlotTop = 62;
@@ -27,7 +26,7 @@ u16string sets() {
 // A bitmap entry; with a size, the sized attributes in the set's order, so that "scaleY" 1 after
 // "height" gives the art back its own height.
 u16string bitmap(const u16string& name, double x, double y, double width = 0, double height = 0) {
-    u16string out = u"<bitmapData stylename='" + kArt + name + u"' resourceLink='" + kArt + name + u"'";
+    u16string out = u"<bitmapData stylename='" + CreationArt::ART + name + u"' resourceLink='" + CreationArt::ART + name + u"'";
     if (width > 0)
         out += u" alpha='1' height='" + number(height) + u"' scaleX='1' scaleY='1' width='" + number(width) + u"'";
     return out + place(x, y) + u"/>";
@@ -52,19 +51,19 @@ u16string custom(const u16string& stylename, const u16string& classname, double 
 }
 
 u16string customs() {
-    u16string out = u"<customDisplay>" + custom(kArt + u"MainFigureBackStar", kArt + u"MainFigureBackStar", 0, 0) +
-                    custom(kArt + u"InputNameBack", kArt + u"InputNameBack", 0, 0) +
-                    custom(kStep + u"RoleInfoChangeMC", kArt + u"RoleInfoChangeMC", 0, 0) +
-                    custom(kArt + u"RoleSelectEffect", kArt + u"RoleSelectEffect", 0, 0) +
-                    custom(kArt + u"SelectRoleAlertBack", kArt + u"SelectRoleAlertBack", 179, 246) +
-                    custom(kArt + u"RoleIconSelect", kArt + u"RoleIconSelect", 0, 0);
+    u16string out = u"<customDisplay>" + custom(CreationArt::ART + u"MainFigureBackStar", CreationArt::ART + u"MainFigureBackStar", 0, 0) +
+                    custom(CreationArt::ART + u"InputNameBack", CreationArt::ART + u"InputNameBack", 0, 0) +
+                    custom(CreationArt::STYLE + u"RoleInfoChangeMC", CreationArt::ART + u"RoleInfoChangeMC", 0, 0) +
+                    custom(CreationArt::ART + u"RoleSelectEffect", CreationArt::ART + u"RoleSelectEffect", 0, 0) +
+                    custom(CreationArt::ART + u"SelectRoleAlertBack", CreationArt::ART + u"SelectRoleAlertBack", 179, 246) +
+                    custom(CreationArt::ART + u"RoleIconSelect", CreationArt::ART + u"RoleIconSelect", 0, 0);
     const u16string steps = u" alpha='1' mouseChildren='true' mouseEnabled='true' scaleX='1' scaleY='1'";
-    out += custom(kStep + u"ChooseView", u"register.ChooseView", 342, 89, steps) +
-           custom(kStep + u"InputNameView", u"register.InputNameView", 371, 173, steps) +
-           custom(kStep + u"RoleInfoView", u"register.RoleInfoView", 30, 0);
+    out += custom(CreationArt::STYLE + u"ChooseView", u"register.ChooseView", 342, 89, steps) +
+           custom(CreationArt::STYLE + u"InputNameView", u"register.InputNameView", 371, 173, steps) +
+           custom(CreationArt::STYLE + u"RoleInfoView", u"register.RoleInfoView", 30, 0);
     // Listed in the set's own order; entries are found by name.
     for (int slot : {5, 1, 6, 2, 4, 3})
-        out += custom(kStep + u"RoleItem" + number(slot), u"register.RoleItem", kSlotLeft + kSlotPitch * (slot - 1), kSlotTop,
+        out += custom(CreationArt::STYLE + u"RoleItem" + number(slot), u"register.RoleItem", kSlotLeft + kSlotPitch * (slot - 1), kSlotTop,
                       u" index='" + number(slot) + u"' buttonMode='true'");
     return out + u"</customDisplay>";
 }
@@ -72,17 +71,17 @@ u16string customs() {
 u16string button(const u16string& stylename, const u16string& back, const u16string& icon, const u16string& iconRect,
                  double width, double height, double x, double y, const u16string& more = u"") {
     return u"<component stylename='" + stylename + u"' classname='com.jostrel.ui.controls.IconButton' alpha='1' autoSizeAble='true'"
-           u" backStyle='" + kArt + back + u"' buttonMode='true' displacement='true' enable='true' filterString='" +
-           StyleDocument::FRAME_FILTERS + u"' iconFrameChange='true' iconInnerRectString='" + iconRect + u"' iconStyle='" + kArt +
+           u" backStyle='" + CreationArt::ART + back + u"' buttonMode='true' displacement='true' enable='true' filterString='" +
+           StyleDocument::FRAME_FILTERS + u"' iconFrameChange='true' iconInnerRectString='" + iconRect + u"' iconStyle='" + CreationArt::ART +
            icon + u"' isFollowMouse='true' mouseEnabled='true' scaleX='1' scaleY='1'" + more + u" width='" + number(width) +
            u"' height='" + number(height) + u"'" + place(x, y) + u"/>";
 }
 
 u16string components() {
     const auto& profile = edition::registration();
-    return u"<components>" + button(kStep + u"BackBtn", u"BackBTn", u"BackTxt", profile.backIconRect, 40, 40, 22, 18) +
-           button(kStep + u"EnterBtn", u"EnterBack", u"EnterTxt", profile.enterIconRect, 221, 67, 170, 140) +
-           button(kStep + u"ChooseView.ConfirmBtn", u"EnterBack", u"ConfirmTxt", profile.confirmIconRect, 221, 67, 218, 310,
+    return u"<components>" + button(CreationArt::STYLE + u"BackBtn", u"BackBTn", u"BackTxt", profile.backIconRect, 40, 40, 22, 18) +
+           button(CreationArt::STYLE + u"EnterBtn", u"EnterBack", u"EnterTxt", profile.enterIconRect, 221, 67, 170, 140) +
+           button(CreationArt::STYLE + u"ChooseView.ConfirmBtn", u"EnterBack", u"ConfirmTxt", profile.confirmIconRect, 221, 67, 218, 310,
                   u" enableHtml='false' mouseChildren='false' pressEnable='false' tipGapH='0' tipGapV='0'") +
            u"<component stylename='mainloadingii.register.InputBack' classname='com.jostrel.ui.image.ScaleBitmapImage'"
            u" resourceLink='asset.mainloadingii.register.InputBack' scaleGridString='10,10,63,18' alpha='1' mouseEnabled='true'"
