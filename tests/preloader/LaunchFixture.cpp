@@ -42,7 +42,9 @@ gameserver::ServerConfig LaunchFixture::serverConfig() {
     return config;
 }
 
-LaunchFixture::LaunchFixture() {
+LaunchFixture::LaunchFixture() : LaunchFixture(serverConfig()) {}
+
+LaunchFixture::LaunchFixture(gameserver::ServerConfig config) : server(std::move(config)) {
     server.start();
     // The key the usual page parameters carry, as if a sign-in had handed out that game page.
     server.accounts().issuePageKey("ana", "k3y");
@@ -55,6 +57,7 @@ LaunchFixture::LaunchFixture() {
 
 LaunchFixture::~LaunchFixture() {
     if (loader) loader->unloadAndStop();
+    for (const auto& kept : keptLoaders) kept->unloadAndStop();
     flash::external::ExternalInterface::setPage(nullptr);
     edition::RunningPreloader::start(edition::Editions::base());
     server.stop();
@@ -74,10 +77,12 @@ Params LaunchFixture::pageParams(const std::string& platform) const {
     return {};
 }
 
-bool LaunchFixture::start(edition::EditionId id, const Params& params) {
+bool LaunchFixture::start(edition::EditionId id, const Params& params, Earlier earlier) {
     const auto bytes = testsupport::editionMovieBytes(edition::Editions::get(id).code);
     if (bytes.empty()) return false;
-    if (loader) {
+    if (loader && earlier == Earlier::KeptLoaded) {
+        keptLoaders.push_back(std::move(loader));
+    } else if (loader) {
         loader->unloadAndStop();
         if (auto* parent = loader->parent()) parent->removeChild(loader);
     }

@@ -28,14 +28,19 @@ Params with(Params params, const Params& changes);
 class LaunchFixture : public ::testing::Test {
 protected:
     LaunchFixture();
+    // Against a server set up otherwise (its platforms, accounts and lineages).
+    explicit LaunchFixture(gameserver::ServerConfig config);
     ~LaunchFixture() override;
 
     // The address of a platform's config on the server ("br" unless named).
     std::u16string configAddress(const std::string& platform = "br") const;
     // The usual parameters of a game page of the platform, over plain HTTP.
     Params pageParams(const std::string& platform = "br") const;
+    // What becomes of the movie loaded before: unloaded and taken off the stage as the host does,
+    // or left loaded beside the new one, as by a host that forgot it.
+    enum class Earlier { Unloaded, KeptLoaded };
     // Loads the edition's movie into a new loader on the stage; false when the build has no such movie.
-    bool start(edition::EditionId id, const Params& params);
+    bool start(edition::EditionId id, const Params& params, Earlier earlier = Earlier::Unloaded);
     // The movie's document class, once built.
     std::shared_ptr<Loading> launcher() const;
     // Runs the loop until the road stands there (or at most maxMs); false on time-out.
@@ -49,8 +54,9 @@ protected:
     void breakFile(const std::string& path, const gameserver::Fault& fault = gameserver::Fault::withStatus(404));
 
     flash::Player player;
-    gameserver::GameServer server{serverConfig()};
+    gameserver::GameServer server;
     std::shared_ptr<flash::display::Loader> loader;
+    std::vector<std::shared_ptr<flash::display::Loader>> keptLoaders;  // earlier movies left loaded
     std::vector<std::string> uncaught;  // what reached the movie's uncaught-error chain
 
 private:

@@ -68,6 +68,8 @@ public:
     // call that set it); repeating ones re-arm every max(delayMs, 1) ms. Ids are never 0.
     uint32_t schedule(double delayMs, std::function<void()> fn, bool repeating = false);
     void cancel(uint32_t id);
+    // Callbacks and running timers still due, for tests that a part left nothing behind.
+    size_t pendingTimers() const { return timers_.size(); }
 
     // A completion delivered on the idle phase, in arrival order.
     void post(std::function<void()> task, std::weak_ptr<Object> origin = {});

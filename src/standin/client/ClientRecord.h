@@ -13,6 +13,7 @@ struct ClientRecord {
     bool sawConfig = false;    // lunch was given a config element
     bool sawUserInfo = false;  // lunch was given a user record with a user id
     bool sawRootInfo = false;  // the config parser was given a movie record
+    bool parasLackedConfig = false;  // the config parser was once called without a config element
 
     bool coreReady() const;  // "coreSetupLoadComplete" was sent
     bool has(const std::u16string& step) const;

@@ -1,6 +1,7 @@
 #include "standin/client/kavor/lunch/ConfigParaser.h"
 
 #include "flash/core/Registration.h"
+#include "flash/xml/XML.h"
 #include "standin/client/ClientModule.h"
 #include "standin/client/ClientRecord.h"
 
@@ -10,6 +11,7 @@ void ConfigParaser::paras(const flash::Value& config, const flash::Value& rootIn
     auto& record = standin::ClientRecord::last();
     record.road.push_back(u"paras");
     if (rootInfo.isObject()) record.sawRootInfo = true;
+    if (!config.as<flash::xml::XML>()) record.parasLackedConfig = true;
     isInit = config.isObject();
 }
 
