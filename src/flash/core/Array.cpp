@@ -6,6 +6,7 @@
 #include "flash/core/CaseMapping.h"
 #include "flash/core/Error.h"
 #include "flash/core/Registration.h"
+#include "flash/utils/MemoryLimits.h"
 
 namespace flash {
 namespace {
@@ -38,8 +39,16 @@ std::vector<std::u16string> Array::texts() const {
     return out;
 }
 
+void Array::setLength(uint32_t length) {
+    if (length > utils::MemoryLimits::ARRAY_ELEMENTS) throw errors::outOfMemory();
+    items_.resize(length);
+}
+
 void Array::set(uint32_t index, Value value) {
-    if (index >= items_.size()) items_.resize(static_cast<size_t>(index) + 1);
+    if (index >= items_.size()) {
+        if (index >= utils::MemoryLimits::ARRAY_ELEMENTS) throw errors::outOfMemory();
+        items_.resize(static_cast<size_t>(index) + 1);
+    }
     items_[index] = std::move(value);
 }
 

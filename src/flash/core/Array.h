@@ -32,8 +32,8 @@ public:
     std::vector<std::u16string> texts() const;
 
     uint32_t length() const { return static_cast<uint32_t>(items_.size()); }
-    // Growing fills with undefined.
-    void setLength(uint32_t length) { items_.resize(length); }
+    // Growing fills with undefined; a length beyond what a dense list can hold is out of memory.
+    void setLength(uint32_t length);
     const std::vector<Value>& items() const { return items_; }
     std::vector<Value>& items() { return items_; }
     // undefined past the end

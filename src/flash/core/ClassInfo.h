@@ -26,10 +26,18 @@ struct PropertyInfo {
     std::function<void(Object&, const Value&)> set;  // empty when read-only
 };
 
+// How many arguments a function takes: `required` up to `params`, any number from `required` on
+// when `params` is negative (rest parameters, or a function that takes its arguments as they come).
+struct Arity {
+    int required = 0;
+    int params = -1;
+};
+
 struct MethodInfo {
     std::u16string name;
     TypeNameFn returnType = nullptr;
     std::function<Value(Object&, std::span<const Value>)> call;
+    Arity arity;
 };
 
 struct StaticInfo {
@@ -40,6 +48,7 @@ struct StaticInfo {
     std::function<Value()> get;
     std::function<void(const Value&)> set;
     std::function<Value(std::span<const Value>)> call;
+    Arity arity;  // of a method
 };
 
 // Builds an instance; `asClass` is the class being constructed (a movie's art class shares its

@@ -28,6 +28,12 @@ const NativeLibrary* NativeLibrary::find(std::string_view name) {
     return it == all.end() ? nullptr : it->second.get();
 }
 
+std::vector<const NativeLibrary*> NativeLibrary::all() {
+    std::vector<const NativeLibrary*> out;
+    for (const auto& [name, library] : libraries()) out.push_back(library.get());
+    return out;
+}
+
 void NativeLibrary::add(std::shared_ptr<ClassInfo> cls) {
     if (find(cls->name())) {
         // Two registrations of one name in one library is a build mistake; stop at start-up.

@@ -18,6 +18,8 @@ public:
 
     static NativeLibrary& named(std::string_view name);
     static const NativeLibrary* find(std::string_view name);
+    // Every library, by name.
+    static std::vector<const NativeLibrary*> all();
 
     const std::string& name() const { return name_; }
     void add(std::shared_ptr<ClassInfo> cls);

@@ -287,6 +287,7 @@ private:
         MethodInfo m;
         m.name = std::move(name);
         m.returnType = typeNameFn<R>();
+        m.arity = Arity{static_cast<int>(required), static_cast<int>(N)};
         m.call = [fn, defs, label](Object& o, std::span<const Value> args) -> Value {
             if (args.size() < required || args.size() > N) throw errors::argumentCount(label, N, args.size());
             T& target = detail::self<T>(o, label);
@@ -309,6 +310,7 @@ private:
         s.name = std::move(name);
         s.typeName = typeNameFn<R>();
         s.kind = StaticInfo::Kind::Method;
+        s.arity = Arity{static_cast<int>(required), static_cast<int>(N)};
         s.call = [fn, defs, label](std::span<const Value> args) -> Value {
             if (args.size() < required || args.size() > N) throw errors::argumentCount(label, N, args.size());
             auto tuple = detail::convertArgs<P...>(args, defs, std::index_sequence_for<P...>{});

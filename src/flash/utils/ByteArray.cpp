@@ -10,6 +10,7 @@
 #include "flash/core/Error.h"
 #include "flash/core/Registration.h"
 #include "flash/core/Utf8.h"
+#include "flash/utils/MemoryLimits.h"
 #include "flash/utils/CompressionAlgorithm.h"
 #include "flash/utils/Endian.h"
 #include "flash/utils/MemoryLimits.h"
@@ -81,6 +82,7 @@ std::shared_ptr<ByteArray> ByteArray::clone() const {
 }
 
 void ByteArray::setLength(uint32_t length) {
+    if (length > MemoryLimits::BYTE_ARRAY) throw errors::outOfMemory();
     try {
         own().resize(length);
     } catch (const std::bad_alloc&) {

@@ -14,6 +14,11 @@ struct MemoryLimits {
     static constexpr size_t UNCOMPRESSED_BYTES = size_t(64) << 20;
     // A text made from a count that game code passes (repeats, padding): 64 Mi units, 128 MiB.
     static constexpr size_t TEXT_UNITS = size_t(64) << 20;
+    // A byte array grown by game code (its length set, a write far past its end): room for the
+    // largest movie body and more.
+    static constexpr size_t BYTE_ARRAY = size_t(256) << 20;
+    // The elements of one array: ours are dense, so a length that game code sets takes them all.
+    static constexpr size_t ARRAY_ELEMENTS = size_t(4) << 20;
 };
 
 }  // namespace flash::utils

@@ -2,6 +2,7 @@
 
 #include "com/jostrel/utils/ObjectUtils.h"
 #include "flash/core/NumberText.h"
+#include "flash/core/Error.h"
 #include "flash/core/Registration.h"
 #include "flash/display/Bitmap.h"
 #include "flash/events/MouseEvent.h"
@@ -66,6 +67,8 @@ void HeadComp::init() {
 
 void HeadComp::setSelected(bool value) {
     _selected = value;
+    // A disposed head has no container: the runtime's error for a member of a released part.
+    if (!_container) throw flash::errors::nullReference();
     if (value) {
         _container->setScaleX(1);
         _container->setScaleY(1);

@@ -2,6 +2,7 @@
 
 #include "flash/core/Array.h"
 #include "flash/core/Error.h"
+#include "flash/core/Utf8.h"
 #include "flash/system/ApplicationDomain.h"
 
 using flash::Array;
@@ -87,4 +88,23 @@ TEST(Array, IndicesByNameAndConstructionByClass) {
     EXPECT_THROW(cls->construct(bad), flash::RangeError);
     const Value args[] = {Value(1), Value(2)};
     EXPECT_EQ(a->callProperty(u"push", args).toInt32(), 3);
+}
+
+// Our lists are dense: a length that game code sets (-1 is 4294967295) is the out-of-memory error,
+// and the list stays as it was.
+TEST(Array, ALengthOrIndexBeyondWhatADenseListHoldsIsOutOfMemory) {
+    auto a = Array::of({Value(u"a")});
+    const std::vector<std::pair<const char16_t*, Value>> writes = {
+        {u"length", Value(-1)}, {u"length", Value(4294967295.0)}, {u"4294967294", Value(u"x")}};
+    for (const auto& [name, value] : writes) {
+        try {
+            a->setProperty(name, value);
+            ADD_FAILURE() << flash::toUtf8(name) << ": no error";
+        } catch (const flash::Error& e) {
+            EXPECT_EQ(e.errorID(), 1000) << flash::toUtf8(name);
+        }
+        EXPECT_EQ(a->length(), 1u) << flash::toUtf8(name);
+    }
+    a->setProperty(u"length", Value(1000));
+    EXPECT_EQ(a->length(), 1000u);
 }

@@ -99,6 +99,24 @@ TEST(ByteArray, WritesOverwriteAtThePositionAndGrowWithZeros) {
     EXPECT_EQ(b->position(), 0u);
 }
 
+// A length of -1 is 4 GiB: beyond what the device holds, the out-of-memory error, the buffer kept.
+TEST(ByteArray, GrowingPastItsLimitIsOutOfMemoryAndKeepsTheBuffer) {
+    auto b = ByteArray::fromBytes(Bytes{1, 2});
+    const auto grow = [&](const std::function<void()>& step) {
+        try {
+            step();
+            ADD_FAILURE() << "no error";
+        } catch (const flash::Error& e) {
+            EXPECT_EQ(e.errorID(), 1000);
+        }
+        EXPECT_EQ(b->bytes(), (Bytes{1, 2}));
+    };
+    grow([&] { b->setLength(4294967295u); });
+    grow([&] { b->setProperty(u"length", flash::Value(-1)); });
+    b->setPosition(uint32_t(1) << 31);
+    grow([&] { b->writeByte(1); });
+}
+
 TEST(ByteArray, TextsInUtfAndOtherCharacterSets) {
     auto b = flash::create<ByteArray>();
     b->writeUTF(u"ação");

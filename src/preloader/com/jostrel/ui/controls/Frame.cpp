@@ -220,11 +220,14 @@ void Frame::setDisposeChildren(bool value) {
     onPropertiesChanged(P_disposeChildren);
 }
 
+// A disposed frame has no content: its members answer as a released part does.
 void Frame::addToContent(const std::shared_ptr<DisplayObject>& display) {
+    if (!_container) throw flash::errors::nullReference();
     _container->addChild(display);
 }
 
 void Frame::addToContentAt(const std::shared_ptr<DisplayObject>& display, int32_t index) {
+    if (!_container) throw flash::errors::nullReference();
     _container->addChildAt(display, index);
 }
 
