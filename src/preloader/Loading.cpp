@@ -16,7 +16,6 @@
 #include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/ui/LayerManager.h"
-#include "com/jostrel/ui/core/SpriteLayer.h"
 #include "com/jostrel/utils/ClassUtils.h"
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
@@ -755,9 +754,9 @@ void Loading::configConvertToHTTPS(const XML& element) {
 
 // ---- stage and lifetime
 
+// The framework's layers stand on the stage itself: they leave it with the run.
 void Loading::setUpLayers(const std::shared_ptr<flash::display::Stage>& stage) {
-    layers_ = com::jostrel::ui::LayerManager::Instance();
-    layers_->setup(stage);
+    com::jostrel::ui::LayerManager::Instance()->setup(stage);
 }
 
 void Loading::__stageResizeHandler(Event&) {
@@ -771,7 +770,7 @@ void Loading::centreTip() {
 
 void Loading::onUnload(Event&) {
     // The preloader ends with its movie, unless a newer one has started meanwhile.
-    if (*runningLauncher == this) edition::ResetRegistry::resetAll();
+    if (*runningLauncher == this) edition::RunningPreloader::stop();
     halt();
 }
 
@@ -798,11 +797,6 @@ void Loading::halt() {
     }
     if (auto stage = stage_.lock()) stage->removeEventListener(Event::RESIZE, this, &Loading::__stageResizeHandler);
     removeEventListener(Event::ADDED_TO_STAGE, this, &Loading::onAddedToStage);
-    // The framework's layers stand on the stage itself: they go with the launcher that put them there.
-    using com::jostrel::ui::LayerManager;
-    if (auto layers = std::move(layers_))
-        for (int32_t type : {LayerManager::STAGE_BOTTOM_LAYER, LayerManager::STAGE_DYANMIC_LAYER, LayerManager::STAGE_TOP_LAYER})
-            if (auto layer = layers->getLayerByType(type); layer && layer->parent()) layer->parent()->removeChild(layer);
 }
 
 namespace {

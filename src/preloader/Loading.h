@@ -22,9 +22,6 @@
 namespace flash::events {
 class Event;
 }
-namespace com::jostrel::ui {
-class LayerManager;
-}
 namespace flash::net {
 class URLVariables;
 }
@@ -207,6 +204,5 @@ private:
     uint32_t returnTimer_ = 0;
     std::weak_ptr<flash::display::Stage> stage_;
     std::shared_ptr<flash::Object> ownInfo_;  // the movie's record, for its unload
-    std::shared_ptr<com::jostrel::ui::LayerManager> layers_;  // whose layers leave the stage with this launcher
     edition::ResetRegistry::Entry reset_;
 };

@@ -5,9 +5,11 @@
 // the client's ready core on the road of a first start.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -285,6 +287,9 @@ protected:
         }
     }
 
+    // What was on its way to the server when the run ended has arrived there.
+    static void settleWire() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
     // The requests whose path holds the text, from the n-th on.
     size_t requestsFor(const std::string& part, size_t from = 0) const {
         const auto all = server.requests().all();
@@ -325,14 +330,22 @@ TEST_P(PreloaderRestart, NothingOfTheEndedRunOutlivesItAndTheNewRunTakesTheRoadO
         loader->unloadAndStop();
         Stage::current()->removeChild(loader);
         loader.reset();
-        EXPECT_EQ(worldNow(), before) << label << ": right after the unload";
+        // The client's own timer may still walk its steps: it is the client's, not the run's.
+        World expected = before;
+        if (const auto walking = oldClient.lock(); walking && walking->walking()) ++expected.timers;
+        EXPECT_EQ(worldNow(), expected) << label << ": right after the unload";
+        settleWire();
         const size_t requestsAtEnd = server.requests().all().size();
         input.press(500, 300);
         input.release(500, 300);
         announce(oldClient);
-        player.advance(6000);
+        player.runUntil([] { return false; }, 6000);
+        settleWire();
         EXPECT_EQ(worldNow(), before) << label << ": after the ended run's time";
-        EXPECT_EQ(server.requests().all().size(), requestsAtEnd) << label << ": the ended run went on asking";
+        const auto asked = server.requests().all();
+        std::string late;
+        for (size_t i = requestsAtEnd; i < asked.size(); ++i) late += " " + asked[i].path;
+        EXPECT_EQ(asked.size(), requestsAtEnd) << label << ": the ended run went on asking:" << late;
         ASSERT_TRUE(start(editionId(), params())) << label;
     } else {
         ASSERT_TRUE(start(editionId(), params(), Earlier::KeptLoaded)) << label;
@@ -347,7 +360,8 @@ TEST_P(PreloaderRestart, NothingOfTheEndedRunOutlivesItAndTheNewRunTakesTheRoadO
     // The new run reaches the client's ready core on the road of a first start.
     const auto& client = standin::ClientRecord::last();
     if (newPlayerAgain) {
-        ASSERT_TRUE(player.runUntil([&] { return client.coreReady() && newPlayerRoad(); }, 30000)) << label;
+        ASSERT_TRUE(player.runUntil([&] { return client.has(u"start") && client.coreReady() && newPlayerRoad(); }, 30000))
+            << label;
         EXPECT_EQ(client.road, (std::vector<std::u16string>{u"paras", u"start", u"coreUILoadComplete", u"coreSetupLoadComplete"}))
             << label;
         if (edition::current().launcher.preloadsFurtherModules) {
@@ -356,7 +370,9 @@ TEST_P(PreloaderRestart, NothingOfTheEndedRunOutlivesItAndTheNewRunTakesTheRoadO
         }
     } else {
         // The boot ends with the client's ready core, the big loading screen hidden.
-        ASSERT_TRUE(player.runUntil([&] { return client.coreReady() && launcher()->road() == Road::ClientBoot && !boot(); }, 30000))
+        ASSERT_TRUE(player.runUntil(
+            [&] { return client.has(u"start") && client.coreReady() && launcher()->road() == Road::ClientBoot && !boot(); },
+            30000))
             << label << ": road " << (launcher() ? int(launcher()->road()) : -1) << ", boot "
             << (boot() ? int(boot()->state()) : -1) << ", " << (uncaught.empty() ? "" : uncaught.back());
         EXPECT_EQ(client.road,

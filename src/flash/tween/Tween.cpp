@@ -113,6 +113,15 @@ void Tween::killTweensOf(const Object* target) {
         if (t->targetKey_ == target && !t->target_.expired()) t->active_ = false;
 }
 
+void Tween::killAll() {
+    Engine* engine = Player::currentStateOrNull<Engine>();
+    if (!engine) return;
+    for (const auto& t : engine->running) t->active_ = false;
+    engine->running.clear();
+    if (engine->handle) engine->ticker->removeEventListener(events::Event::ENTER_FRAME, engine->handle);
+    engine->handle = 0;
+}
+
 bool Tween::isTweening(const Object* target) {
     if (!target) return false;
     for (const auto& t : Engine::runningNow())

@@ -43,6 +43,9 @@ public:
     static void killTweensOf(const Object* target);
     // True while a tween of the target runs or waits for its delay.
     static bool isTweening(const Object* target);
+    // Ends every tween of the running player where it stands, without onComplete, and stops
+    // listening for frames (the game that animated is gone).
+    static void killAll();
 
     Tween(std::weak_ptr<Object> target, double duration, TweenVars vars);
 

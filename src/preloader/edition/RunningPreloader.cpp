@@ -1,6 +1,7 @@
 #include "edition/RunningPreloader.h"
 
 #include "edition/Editions.h"
+#include "edition/PreloaderRun.h"
 #include "edition/ResetRegistry.h"
 
 namespace edition {
@@ -9,8 +10,13 @@ const Edition* running = nullptr;
 }
 
 void RunningPreloader::start(const Edition& edition) {
-    ResetRegistry::resetAll();
+    stop();
     running = &edition;
+}
+
+void RunningPreloader::stop() {
+    PreloaderRun::end();
+    ResetRegistry::resetAll();
 }
 
 const Edition& RunningPreloader::edition() {

@@ -6,9 +6,13 @@ namespace edition {
 
 class RunningPreloader {
 public:
-    // A new preloader starts: every registered static goes back to its default, then `edition`
-    // becomes the one that the preloader's classes consult.
+    // A new preloader starts: what the run before it made goes (PreloaderRun), every registered
+    // static goes back to its default, then `edition` becomes the one that the preloader's
+    // classes consult.
     static void start(const Edition& edition);
+    // The running preloader ends (its movie unloaded): its run's pieces go and every static is
+    // back at its default; the edition stays the one consulted.
+    static void stop();
     // The edition of the running preloader; the base edition before any start.
     static const Edition& edition();
 };

@@ -10,6 +10,7 @@
 #include "com/jostrel/ui/core/Component.h"
 #include "com/jostrel/utils/ObjectUtils.h"
 #include "edition/AbsentMember.h"
+#include "edition/PreloaderRun.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Registration.h"
 #include "flash/display/Bitmap.h"
@@ -19,7 +20,6 @@
 #include "flash/events/Event.h"
 #include "flash/events/MouseEvent.h"
 #include "flash/ui/Mouse.h"
-#include "flash/utils/Timing.h"
 #include "loading/LoadingArt.h"
 #include "loading/MoleGame.h"
 #include "loading/ProgressClip.h"
@@ -131,7 +131,14 @@ void MaxLoading::show(const std::shared_ptr<flash::display::Stage>& stage) {
         addEventListener(Event::ENTER_FRAME, this, &MaxLoading::__onEnterFrame);
         _framing = true;
     }
-    if (stage) stage->addChild(sharedAs<DisplayObject>());
+    if (!stage) return;
+    stage->addChild(sharedAs<DisplayObject>());
+    if (!ending_) {
+        const std::weak_ptr<MaxLoading> self = sharedAs<MaxLoading>();
+        ending_ = edition::PreloaderRun::hold([self] {
+            if (auto screen = self.lock()) screen->hide();
+        });
+    }
 }
 
 void MaxLoading::placeHolder() {
@@ -245,7 +252,7 @@ void MaxLoading::minimised(size_t index) {
     if (!kind.glow) return;
     kind.glow->play();
     const std::weak_ptr<MaxLoading> self = sharedAs<MaxLoading>();
-    kind.glowDelay = flash::utils::setTimeout(
+    kind.glowDelay = edition::PreloaderRun::setTimeout(
         [self, index] {
             if (auto screen = self.lock()) screen->endGlow(index);
         },
@@ -255,7 +262,7 @@ void MaxLoading::minimised(size_t index) {
 // The registry keeps the disposed effect: the screen does not ask it to remove one.
 void MaxLoading::endGlow(size_t index) {
     Kind& kind = kinds_[index];
-    flash::utils::clearTimeout(kind.glowDelay);
+    edition::PreloaderRun::clearTimeout(kind.glowDelay);
     kind.glowDelay = 0;
     if (!kind.glow) return;
     auto glow = std::move(kind.glow);
@@ -266,11 +273,14 @@ void MaxLoading::endGlow(size_t index) {
 // ---- the end
 
 void MaxLoading::hide() {
+    if (hidden_) return;
+    hidden_ = true;
+    ending_.release();
     if (_framing) removeEventListener(Event::ENTER_FRAME, this, &MaxLoading::__onEnterFrame);
     _framing = false;
     hideSusliksl();
-    removeChild(_backdrop);
-    removeChild(_holder);
+    if (_backdrop->parent() == this) removeChild(_backdrop);
+    if (_holder->parent() == this) removeChild(_holder);
     if (_mc) {
         if (auto doctor = button(kinds_[0])) doctor->removeEventListener(MouseEvent::CLICK, this, &MaxLoading::__onDoctorClick);
         if (auto notice = button(kinds_[1])) notice->removeEventListener(MouseEvent::CLICK, this, &MaxLoading::__onNoticeClick);
@@ -284,7 +294,6 @@ void MaxLoading::hide() {
     closeFrame(0);
     closeFrame(1);
     if (game_) game_->release();
-    hidden_ = true;
     _stage.reset();
     if (*single == sharedAs<MaxLoading>()) single = nullptr;
     if (auto p = parent()) p->removeChild(sharedAs<DisplayObject>());

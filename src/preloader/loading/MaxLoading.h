@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "edition/PreloaderRun.h"
 #include "edition/ResetRegistry.h"
 #include "flash/display/Sprite.h"
 #include "flash/events/EventDispatcher.h"
@@ -54,6 +55,7 @@ public:
     void show(const std::shared_ptr<flash::display::Stage>& stage);
     void setProgress(int32_t value);
     void setItemLoaderInfo(double pro, const flash::Value& proName);
+    // A second call finds nothing left to tear down and does nothing.
     void hide();
     void hideSusliksl();
     void resetCursor();
@@ -112,6 +114,7 @@ private:
     bool hidden_ = false;
     std::array<Kind, 2> kinds_;
     std::unique_ptr<MoleGame> game_;
+    edition::RunHold ending_;  // a screen still shown when its run ends is hidden then
 };
 
 }  // namespace loading

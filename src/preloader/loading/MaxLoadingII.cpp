@@ -60,6 +60,12 @@ void MaxLoadingII::show(const std::shared_ptr<flash::display::DisplayObjectConta
     _mc->setX(edition::loading().panelX);
     _mc->setY(edition::loading().panelY);
     container->addChild(_mc);
+    if (!ending_) {
+        const std::weak_ptr<MaxLoadingII> self = sharedAs<MaxLoadingII>();
+        ending_ = edition::PreloaderRun::hold([self] {
+            if (auto panel = self.lock()) panel->hide();
+        });
+    }
 }
 
 void MaxLoadingII::setProgress(int32_t value) {
@@ -71,6 +77,7 @@ void MaxLoadingII::setItemLoaderInfo(double pro, const flash::Value& proName) {
 }
 
 void MaxLoadingII::hide() {
+    ending_.release();
     com::jostrel::utils::ObjectUtils::disposeViolentMc(_mc);
     _mc = nullptr;
     _container.reset();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "edition/PreloaderRun.h"
 #include "flash/display/Sprite.h"
 
 namespace flash::display {
@@ -33,6 +34,7 @@ private:
     std::weak_ptr<flash::display::DisplayObjectContainer> _container;
     bool _shown = false;
     bool _hidden = false;
+    edition::RunHold ending_;  // a panel still shown when its run ends is hidden then
 };
 
 }  // namespace loading

@@ -4,6 +4,7 @@
 
 #include "com/jostrel/utils/DisplayUtils.h"
 #include "com/jostrel/utils/ObjectUtils.h"
+#include "edition/PreloaderRun.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Math.h"
 #include "flash/core/NumberText.h"
@@ -12,7 +13,6 @@
 #include "flash/events/MouseEvent.h"
 #include "flash/text/TextField.h"
 #include "flash/ui/Mouse.h"
-#include "flash/utils/Timing.h"
 #include "loading/LoadingArt.h"
 #include "loading/MaxLoading.h"
 
@@ -72,9 +72,16 @@ void MoleGame::start(const std::shared_ptr<flash::display::Stage>& stage) {
     schedule(1, FIRST_UP_MS[1]);
     stick_->gotoAndStop(flash::Value(1));
     screen_.addChild(stick_);
+    cursor_ = edition::PreloaderRun::hiddenCursor();
     if (!stage) return;
-    onDown_ = stage->addEventListener(MouseEvent::MOUSE_DOWN, [this](flash::events::Event&) { press(); });
-    onUp_ = stage->addEventListener(MouseEvent::MOUSE_UP, [this](flash::events::Event&) { releasePress(); });
+    // Heard only while this game lives: the stage may outlive it.
+    const std::weak_ptr<bool> alive = alive_;
+    onDown_ = edition::PreloaderRun::listen(stage, MouseEvent::MOUSE_DOWN, [this, alive](flash::events::Event&) {
+        if (auto on = alive.lock(); on && *on) press();
+    });
+    onUp_ = edition::PreloaderRun::listen(stage, MouseEvent::MOUSE_UP, [this, alive](flash::events::Event&) {
+        if (auto on = alive.lock(); on && *on) releasePress();
+    });
 }
 
 void MoleGame::placeScore(double holderX, double holderY) {
@@ -130,9 +137,9 @@ void MoleGame::comeUp(size_t i) {
 }
 
 void MoleGame::schedule(size_t i, double ms) {
-    flash::utils::clearTimeout(delays_[i]);
+    edition::PreloaderRun::clearTimeout(delays_[i]);
     const std::weak_ptr<bool> alive = alive_;
-    delays_[i] = flash::utils::setTimeout(
+    delays_[i] = edition::PreloaderRun::setTimeout(
         [this, alive, i] {
             if (auto on = alive.lock(); on && *on) comeUp(i);
         },
@@ -141,7 +148,7 @@ void MoleGame::schedule(size_t i, double ms) {
 
 void MoleGame::cancelDelays() {
     for (auto& id : delays_) {
-        flash::utils::clearTimeout(id);
+        edition::PreloaderRun::clearTimeout(id);
         id = 0;
     }
 }
@@ -170,11 +177,8 @@ void MoleGame::showScore() {
 
 void MoleGame::end() {
     cancelDelays();
-    if (auto stage = stage_.lock()) {
-        if (onDown_) stage->removeEventListener(MouseEvent::MOUSE_DOWN, onDown_);
-        if (onUp_) stage->removeEventListener(MouseEvent::MOUSE_UP, onUp_);
-    }
-    onDown_ = onUp_ = 0;
+    onDown_.reset();
+    onUp_.reset();
     for (const auto& clip : {scoreMc_, moles_[0], moles_[1]})
         if (clip && clip->parent() == &screen_) screen_.removeChild(clip);
 }
@@ -190,6 +194,7 @@ void MoleGame::release() {
 }
 
 void MoleGame::removeStick() {
+    cursor_.reset();
     if (!stick_) return;
     com::jostrel::utils::ObjectUtils::disposeObject(flash::Value(stick_));
     stick_ = nullptr;

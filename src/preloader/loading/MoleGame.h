@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "flash/events/EventDispatcher.h"
+#include "edition/PreloaderRun.h"
 
 namespace flash::display {
 class DisplayObject;
@@ -68,7 +68,9 @@ private:
     std::array<uint32_t, 2> delays_{};
     int32_t score_ = 0;
     std::weak_ptr<flash::display::Stage> stage_;
-    flash::events::EventDispatcher::ListenerHandle onDown_ = 0, onUp_ = 0;
+    // The stage's presses and releases, and the system cursor hidden while the stick stands in
+    // for it: they go with the game, or with the run when that ends first.
+    edition::RunHold onDown_, onUp_, cursor_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

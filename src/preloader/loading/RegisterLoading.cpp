@@ -58,9 +58,11 @@ void RegisterLoading::initialize() {
 void RegisterLoading::show() {
     LayerManager::Instance()->addToLayer(sharedAs<DisplayObject>(), LayerManager::STAGE_TOP_LAYER, true, true,
                                          LayerManager::ALPHA_BLOCKGOUND);
+    if (!onStage_) onStage_ = edition::PreloaderRun::show(sharedAs<DisplayObject>());
 }
 
 void RegisterLoading::hide() {
+    onStage_.release();
     if (auto p = parent()) p->removeChild(sharedAs<DisplayObject>());
 }
 

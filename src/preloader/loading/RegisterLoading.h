@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "edition/PreloaderRun.h"
 #include "flash/core/Function.h"
 #include "flash/display/Sprite.h"
 
@@ -32,6 +33,7 @@ protected:
 
 private:
     std::shared_ptr<flash::display::MovieClip> _loadingMc;
+    edition::RunHold onStage_;  // shown: it leaves its layer when the run ends
 };
 
 }  // namespace loading

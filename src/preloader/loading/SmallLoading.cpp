@@ -14,7 +14,6 @@
 #include "flash/display/Stage.h"
 #include "flash/events/Event.h"
 #include "flash/text/TextField.h"
-#include "flash/utils/Timing.h"
 #include "loading/LoadingArt.h"
 
 namespace loading {
@@ -61,7 +60,10 @@ int32_t SmallLoading::LOADING_MIX_Y() {
 
 void SmallLoading::show(bool isShowLogo) {
     _isShowLogo = isShowLogo;
-    if (auto stage = StageReferance::stage()) stage->addChild(sharedAs<DisplayObject>());
+    auto stage = StageReferance::stage();
+    if (!stage) return;
+    stage->addChild(sharedAs<DisplayObject>());
+    if (!onStage_) onStage_ = edition::PreloaderRun::show(sharedAs<DisplayObject>());
 }
 
 void SmallLoading::__onAddedToStage(Event&) {
@@ -95,10 +97,7 @@ void SmallLoading::build() {
     }
     placeContent();
     setShowProressDealy(PROGRESS_DELAY);
-    if (auto stage = StageReferance::stage()) {
-        stage->addEventListener(Event::RESIZE, this, &SmallLoading::__onResize);
-        _followsResize = true;
-    }
+    resize_ = edition::PreloaderRun::listen(StageReferance::stage(), Event::RESIZE, this, &SmallLoading::__onResize);
 }
 
 // The percentage clip by the centred rule with its offsets; with the logo, the logo at the centre
@@ -133,11 +132,11 @@ void SmallLoading::setProgress(int32_t value) {
 void SmallLoading::setShowProressDealy(double value) {
     if (!_loadingMc) return;
     if (auto percent = percentage()) percent->setVisible(false);
-    flash::utils::clearTimeout(_progressTimeId);
+    edition::PreloaderRun::clearTimeout(_progressTimeId);
     _progressTimeId = 0;
     if (!(value > 0)) return;
     const std::weak_ptr<SmallLoading> self = sharedAs<SmallLoading>();
-    _progressTimeId = flash::utils::setTimeout(
+    _progressTimeId = edition::PreloaderRun::setTimeout(
         [self] {
             if (auto view = self.lock()) view->revealProgress();
         },
@@ -145,7 +144,7 @@ void SmallLoading::setShowProressDealy(double value) {
 }
 
 void SmallLoading::revealProgress() {
-    flash::utils::clearTimeout(_progressTimeId);
+    edition::PreloaderRun::clearTimeout(_progressTimeId);
     _progressTimeId = 0;
     if (auto percent = percentage()) percent->setVisible(true);
     if (_isShowLogo && _loadingMc) addChild(_loadingMc);
@@ -156,10 +155,10 @@ void SmallLoading::exit(const std::shared_ptr<flash::Function>& callback, const 
         finishExit(callback, target);
         return;
     }
-    flash::utils::clearTimeout(_logoTimeId);
+    edition::PreloaderRun::clearTimeout(_logoTimeId);
     const std::weak_ptr<SmallLoading> self = sharedAs<SmallLoading>();
     const auto stage = StageReferance::stage();
-    _logoTimeId = flash::utils::setTimeout(
+    _logoTimeId = edition::PreloaderRun::setTimeout(
         [self, callback, target] {
             if (auto view = self.lock()) view->finishExit(callback, target);
         },
@@ -172,17 +171,16 @@ void SmallLoading::finishExit(const std::shared_ptr<flash::Function>& callback, 
 }
 
 void SmallLoading::dispose() {
-    flash::utils::clearTimeout(_progressTimeId);
-    flash::utils::clearTimeout(_logoTimeId);
+    edition::PreloaderRun::clearTimeout(_progressTimeId);
+    edition::PreloaderRun::clearTimeout(_logoTimeId);
     _progressTimeId = _logoTimeId = 0;
-    if (_followsResize)
-        if (auto stage = StageReferance::stage()) stage->removeEventListener(Event::RESIZE, this, &SmallLoading::__onResize);
-    _followsResize = false;
+    resize_.reset();
     ObjectUtils::disposeObject(flash::Value(_logoMc));
     ObjectUtils::disposeObject(flash::Value(_logoBgMc));
     ObjectUtils::disposeObject(flash::Value(_loadingMc));
     _logoMc = _logoBgMc = _loadingMc = nullptr;
     if (auto p = parent()) p->removeChild(sharedAs<DisplayObject>());
+    onStage_.reset();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "edition/PreloaderRun.h"
 #include "flash/core/Function.h"
 #include "flash/display/Sprite.h"
 
@@ -65,7 +66,7 @@ private:
     bool _hasInit = false;
     uint32_t _progressTimeId = 0;
     uint32_t _logoTimeId = 0;
-    bool _followsResize = false;
+    edition::RunHold onStage_, resize_;
 };
 
 }  // namespace loading

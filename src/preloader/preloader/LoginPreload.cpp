@@ -9,6 +9,7 @@
 #include "com/jostrel/loader/data/LoaderPriority.h"
 #include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/ComponentSetting.h"
+#include "edition/PreloaderRun.h"
 #include "edition/ResetRegistry.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Error.h"
@@ -42,12 +43,11 @@ struct State {
     int32_t finished = 0;
     int32_t needed = 0;
     uint64_t list = 0;  // the current list's number: completions of another list do not count
-    // The subscription to the client's "coreUILoadComplete".
-    std::weak_ptr<flash::events::EventDispatcher> coreUiSource;
-    std::shared_ptr<flash::Function> coreUiListener;
 };
 
 edition::PreloaderStatic<State> state;
+// The subscription to the client's "coreUILoadComplete"; as a piece of the run it needs no reset.
+edition::RunHold coreUi;
 
 std::shared_ptr<flash::Function> call(void (*step)()) {
     return flash::makeFunction([step](std::span<const Value>) {
@@ -147,14 +147,11 @@ void LoginPreload::startClient() {
         const auto loaderClass = NormalLuncher::clientClass(NormalLuncher::STARTUP_LOADER_CLASS);
         const auto instance = loaderClass->getProperty(u"instance").as<flash::events::EventDispatcher>();
         if (!instance) throw flash::TypeError(u"The client's start-up loader has no instance.", 1009);
-        s.coreUiSource = instance;
-        s.coreUiListener = flash::makeFunction(
-            [](std::span<const Value>) {
-                onCoreUiLoadComplete();
-                return Value();
-            },
-            1);
-        instance->addEventListener(kCoreUiLoadComplete, s.coreUiListener);
+        // The client may outlive the run: an announcement to an ended run acts on no later one.
+        const uint64_t run = edition::PreloaderRun::number();
+        coreUi = edition::PreloaderRun::listen(instance, kCoreUiLoadComplete, [run](flash::events::Event&) {
+            if (edition::PreloaderRun::ongoing(run)) onCoreUiLoadComplete();
+        });
         const Value args[] = {Value(s.userInfo), Value(s.config), Value(true)};
         instance->callProperty(u"start", args);
         s.clientStarted = true;
@@ -166,11 +163,8 @@ void LoginPreload::startClient() {
 }
 
 void LoginPreload::onCoreUiLoadComplete() {
-    State& s = *state;
     // The subscription goes at the first announcement; a second one finds none.
-    if (auto source = s.coreUiSource.lock(); source && s.coreUiListener)
-        source->removeEventListener(kCoreUiLoadComplete, s.coreUiListener);
-    s.coreUiListener.reset();
+    coreUi.reset();
     loadOthers();
 }
 

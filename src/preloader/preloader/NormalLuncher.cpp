@@ -214,12 +214,11 @@ void NormalLuncher::startClient() {
         _startupLoader = clientClass(STARTUP_LOADER_CLASS);
         const auto loader = std::dynamic_pointer_cast<flash::events::EventDispatcher>(startupInstance());
         if (!loader) throw flash::TypeError(u"The client's start-up loader has no instance.", 1009);
-        loader->addEventListener(CORE_SETUP_LOAD_COMPLETE, this, &NormalLuncher::__startupCompleteHandler);
-        completeSource_ = loader;
-        if (_stage && !framing_) {
-            _stage->addEventListener(Event::ENTER_FRAME, this, &NormalLuncher::__enterFrameHandler);
-            framing_ = true;
-        }
+        clientComplete_.reset();
+        clientComplete_ =
+            edition::PreloaderRun::listen(loader, CORE_SETUP_LOAD_COMPLETE, this, &NormalLuncher::__startupCompleteHandler);
+        if (_stage && !frames_)
+            frames_ = edition::PreloaderRun::listen(_stage, Event::ENTER_FRAME, this, &NormalLuncher::__enterFrameHandler);
         state_ = State::Mirroring;
         const auto client = kavor->construct();
         const Value args[] = {Value(_config), Value(_userInfo)};
@@ -331,19 +330,24 @@ void NormalLuncher::showErrorText() {
     errorText_->setText(edition::launcher().bootErrorMessage);
     TipText::centre(*errorText_, *_stage);
     _stage->addChild(errorText_);
+    if (!errorShown_) errorShown_ = edition::PreloaderRun::show(errorText_);
 }
 
 void NormalLuncher::removeFrameHandler() {
-    if (_stage && framing_) _stage->removeEventListener(Event::ENTER_FRAME, this, &NormalLuncher::__enterFrameHandler);
-    framing_ = false;
+    frames_.reset();
 }
 
+// A boot that is stopped takes what it showed with it: its panel, its error text.
 void NormalLuncher::stop() {
     removeFrameHandler();
-    if (auto source = completeSource_.lock())
-        source->removeEventListener(CORE_SETUP_LOAD_COMPLETE, this, &NormalLuncher::__startupCompleteHandler);
-    if (errorText_ && errorText_->parent()) errorText_->parent()->removeChild(errorText_);
+    clientComplete_.reset();
+    errorShown_.reset();
     pack_.reset();
+    try {
+        panel(u"hide", {});
+    } catch (const flash::Error&) {
+        // A panel that the client took apart already.
+    }
     _maxLoading.reset();
     _callback.reset();
     state_ = State::Done;

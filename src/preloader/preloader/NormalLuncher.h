@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "edition/PreloaderRun.h"
 #include "edition/ResetRegistry.h"
 #include "flash/core/ClassInfo.h"
 #include "flash/core/Function.h"
@@ -129,8 +130,8 @@ private:
     State state_ = State::Idle;
     int32_t failedStarts_ = 0;
     bool packAnew_ = false;  // the pack was damaged: the next request skips every copy of it
-    bool framing_ = false;
-    std::weak_ptr<flash::events::EventDispatcher> completeSource_;
+    // The stage's frames, the client's announcement and the error text on the stage.
+    edition::RunHold frames_, clientComplete_, errorShown_;
     std::unique_ptr<UiConfigPack> pack_;
     std::unique_ptr<ClientProgress> clientProgress_;
     std::shared_ptr<flash::text::TextField> errorText_;

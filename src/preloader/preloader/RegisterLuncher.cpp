@@ -15,11 +15,11 @@
 #include "com/jostrel/ui/LayerManager.h"
 #include "com/jostrel/utils/ClassUtils.h"
 #include "com/jostrel/utils/ObjectUtils.h"
+#include "edition/PreloaderRun.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Error.h"
 #include "flash/core/Registration.h"
 #include "flash/utils/ByteArray.h"
-#include "flash/utils/Timing.h"
 #include "flash/xml/XMLList.h"
 #include "loading/MaxLoadingII.h"
 #include "loading/SmallLoading.h"
@@ -70,7 +70,7 @@ void analyzeInto(const std::u16string& text, void (*setup)(const std::shared_ptr
 }  // namespace
 
 RegisterLuncher::~RegisterLuncher() {
-    if (timeOut_) flash::utils::clearTimeout(timeOut_);
+    if (timeOut_) edition::PreloaderRun::clearTimeout(timeOut_);
 }
 
 int32_t RegisterLuncher::registerProgress(double bytesLoaded, double bytesTotal, int32_t finished, int32_t needed) {
@@ -159,9 +159,9 @@ void RegisterLuncher::onRegisterLoadProgress(const std::shared_ptr<LoaderInfo>& 
 }
 
 void RegisterLuncher::restartTimeOut() {
-    if (timeOut_) flash::utils::clearTimeout(timeOut_);
+    if (timeOut_) edition::PreloaderRun::clearTimeout(timeOut_);
     std::weak_ptr<RegisterLuncher> weak = sharedAs<RegisterLuncher>();
-    timeOut_ = flash::utils::setTimeout(
+    timeOut_ = edition::PreloaderRun::setTimeout(
         [weak] {
             if (auto self = weak.lock()) self->timeOut();
         },
@@ -181,7 +181,7 @@ void RegisterLuncher::timeOut() {
 }
 
 void RegisterLuncher::parseResources() {
-    if (timeOut_) flash::utils::clearTimeout(timeOut_);
+    if (timeOut_) edition::PreloaderRun::clearTimeout(timeOut_);
     timeOut_ = 0;
     state_ = State::WaitingForView;
     if (edition::launcher().readsFilterTrim) readFilterTrim();
@@ -261,7 +261,7 @@ void RegisterLuncher::unload() {
 
 // A new preloader took over: the road goes without its completions; the screen leaves with it.
 void RegisterLuncher::stop() {
-    if (timeOut_) flash::utils::clearTimeout(timeOut_);
+    if (timeOut_) edition::PreloaderRun::clearTimeout(timeOut_);
     timeOut_ = 0;
     try {
         unload();

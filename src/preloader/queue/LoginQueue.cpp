@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "LoginResultValue.h"
+#include "edition/PreloaderRun.h"
 #include "flash/core/Error.h"
 #include "flash/core/Math.h"
 #include "flash/core/NumberText.h"
@@ -63,10 +64,8 @@ LoginQueue::LoginQueue(std::u16string url, std::shared_ptr<flash::net::URLVariab
     : _url(std::move(url)), _variable(std::move(var)), _site(std::move(site)), _p(std::move(p)) {}
 
 LoginQueue::~LoginQueue() {
-    if (auto* player = flash::Player::currentOrNull()) {
-        if (_timeId) player->cancel(_timeId);
-        if (waitTimer_) player->cancel(waitTimer_);
-    }
+    edition::PreloaderRun::clearTimeout(_timeId);
+    edition::PreloaderRun::clearTimeout(waitTimer_);
     if (loader_) loader_->close();
 }
 
@@ -84,16 +83,17 @@ void LoginQueue::load() {
         loader_->addEventListener(SecurityErrorEvent::SECURITY_ERROR, this, &LoginQueue::__ioErrorHandler);
     }
     self_ = sharedAs<LoginQueue>();
-    auto& player = flash::Player::current();
-    if (firstSendAt_ < 0) firstSendAt_ = player.timeMs();
-    if (waitTimer_) player.cancel(waitTimer_);
+    if (firstSendAt_ < 0) firstSendAt_ = flash::Player::current().timeMs();
+    edition::PreloaderRun::clearTimeout(waitTimer_);
     std::weak_ptr<LoginQueue> weak = self_;
-    waitTimer_ = player.schedule(SEND_WAIT_MS, [weak] {
-        if (auto queue = weak.lock()) {
-            queue->waitTimer_ = 0;
-            queue->fail();
-        }
-    });
+    waitTimer_ = edition::PreloaderRun::setTimeout(
+        [weak] {
+            if (auto queue = weak.lock()) {
+                queue->waitTimer_ = 0;
+                queue->fail();
+            }
+        },
+        SEND_WAIT_MS);
     loader_->load(request);
 }
 
@@ -105,16 +105,14 @@ void LoginQueue::close() {
 }
 
 void LoginQueue::cancelRepeat() {
-    if (_timeId) flash::Player::current().cancel(_timeId);
+    edition::PreloaderRun::clearTimeout(_timeId);
     _timeId = 0;
 }
 
 // Nothing of the last send acts any more, and the queue no longer keeps itself.
 void LoginQueue::detach() {
-    if (waitTimer_) {
-        if (auto* player = flash::Player::currentOrNull()) player->cancel(waitTimer_);
-        waitTimer_ = 0;
-    }
+    edition::PreloaderRun::clearTimeout(waitTimer_);
+    waitTimer_ = 0;
     if (auto loader = std::move(loader_)) {
         loader->removeEventListener(Event::COMPLETE, this, &LoginQueue::__completeHandler);
         loader->removeEventListener(IOErrorEvent::IO_ERROR, this, &LoginQueue::__ioErrorHandler);
@@ -126,7 +124,7 @@ void LoginQueue::detach() {
 
 void LoginQueue::__completeHandler(Event&) {
     auto keep = self_;
-    if (waitTimer_) flash::Player::current().cancel(waitTimer_);
+    edition::PreloaderRun::clearTimeout(waitTimer_);
     waitTimer_ = 0;
     handleReply(loader_ ? loader_->data().toString() : u"");
 }
@@ -174,12 +172,14 @@ void LoginQueue::handleReply(const std::u16string& body) {
                          Value(report.total));
         if (!self_) return;  // the callback closed the queue
         std::weak_ptr<LoginQueue> weak = self_;
-        _timeId = player.schedule(delay, [weak] {
-            if (auto queue = weak.lock()) {
-                queue->_timeId = 0;
-                queue->load();
-            }
-        });
+        _timeId = edition::PreloaderRun::setTimeout(
+            [weak] {
+                if (auto queue = weak.lock()) {
+                    queue->_timeId = 0;
+                    queue->load();
+                }
+            },
+            delay);
         return;
     }
 

@@ -27,7 +27,8 @@ void LoginQueueView::initialize() {
     addChild(_queueView);
     if (auto stage = _stage.lock()) {
         stage->addChild(sharedAs<LoginQueueView>());
-        stage->addEventListener(Event::RESIZE, this, &LoginQueueView::__resizeHandler);
+        onStage_ = edition::PreloaderRun::show(sharedAs<LoginQueueView>());
+        resize_ = edition::PreloaderRun::listen(stage, Event::RESIZE, this, &LoginQueueView::__resizeHandler);
     }
     centre();
 }
@@ -47,7 +48,7 @@ void LoginQueueView::update(double time, int32_t count, int32_t total) {
 }
 
 void LoginQueueView::dispose() {
-    if (auto stage = _stage.lock()) stage->removeEventListener(Event::RESIZE, this, &LoginQueueView::__resizeHandler);
+    resize_.reset();
     if (_queueView) {
         _queueView->stop();
         if (_queueView->parent()) _queueView->parent()->removeChild(_queueView);
@@ -58,6 +59,7 @@ void LoginQueueView::dispose() {
         _numberAsset.reset();
     }
     if (auto* holder = parent()) holder->removeChild(sharedAs<LoginQueueView>());
+    onStage_.reset();
 }
 
 void LoginQueueView::__resizeHandler(Event&) {

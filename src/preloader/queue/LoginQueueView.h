@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "edition/PreloaderRun.h"
 #include "flash/display/BitmapData.h"
 #include "flash/display/MovieClip.h"
 #include "flash/display/Sprite.h"
@@ -46,6 +47,7 @@ private:
     std::shared_ptr<flash::display::BitmapData> _numberAsset;
     std::weak_ptr<flash::display::Stage> _stage;
     std::shared_ptr<utils::CopyBitmapDataUtils> _copy;
+    edition::RunHold onStage_, resize_;
 };
 
 }  // namespace queue

@@ -2,6 +2,7 @@
 
 #include "com/jostrel/loader/data/LoaderInfo.h"
 #include "com/jostrel/ui/ComponentSetting.h"
+#include "edition/PreloaderRun.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/CaseMapping.h"
 #include "flash/events/Event.h"
@@ -13,7 +14,6 @@
 #include "flash/net/URLRequestMethod.h"
 #include "flash/net/URLVariables.h"
 #include "flash/utils/ByteArray.h"
-#include "flash/utils/Timing.h"
 
 namespace register_ {
 
@@ -55,7 +55,7 @@ void RegisterRequest::start(const std::shared_ptr<flash::net::URLVariables>& fie
     loader_->addEventListener(flash::events::SecurityErrorEvent::SECURITY_ERROR, this, &RegisterRequest::onFailure);
     self_ = sharedAs<RegisterRequest>();
     const std::weak_ptr<RegisterRequest> weak = self_;
-    timer_ = flash::utils::setTimeout(
+    timer_ = edition::PreloaderRun::setTimeout(
         [weak] {
             if (auto request = weak.lock()) {
                 request->timer_ = 0;
@@ -102,7 +102,7 @@ void RegisterRequest::cancel() {
 }
 
 void RegisterRequest::stop() {
-    if (timer_) flash::utils::clearTimeout(timer_);
+    if (timer_) edition::PreloaderRun::clearTimeout(timer_);
     timer_ = 0;
     if (loader_) {
         loader_->removeEventListener(Event::COMPLETE, this, &RegisterRequest::onComplete);

@@ -3,6 +3,8 @@
 // system cursor back in its automatic kind once the screen is hidden.
 #include <gtest/gtest.h>
 
+#include "edition/ResetRegistry.h"
+#include "edition/RunningPreloader.h"
 #include "flash/core/Utf8.h"
 #include "flash/display/MovieClip.h"
 #include "flash/ui/Mouse.h"
@@ -134,6 +136,47 @@ TEST_F(MoleGameTest, HideEndsTheGameForTheRestOfTheRun) {
     EXPECT_FALSE(next->game());
     EXPECT_TRUE(uncaught.empty());
     next->hide();
+}
+
+// A second hide finds nothing left to tear down: no error, the cursor stays shown.
+TEST_F(MoleGameTest, ASecondHideDoesNothing) {
+    screen->hide();
+    EXPECT_NO_THROW(screen->hide());
+    EXPECT_NO_THROW(screen->callProperty(u"hide"));
+    EXPECT_TRUE(Mouse::isVisible());
+    EXPECT_FALSE(screen->parent());
+}
+
+// The screen is let go without hide (the statics reset while it stood off the stage): its
+// game stops hearing the stage, and a press that follows reaches nothing of it.
+TEST_F(MoleGameTest, AScreenLetGoWithoutHideLeavesNoListenerOnTheStage) {
+    molesUnderTheStick(10);
+    ASSERT_TRUE(stage->hasEventListener(u"mouseDown"));
+    stage->removeChild(screen);
+    screen.reset();
+    game = nullptr;
+    edition::ResetRegistry::resetAll();  // the singleton lets the screen go
+    EXPECT_FALSE(stage->hasEventListener(u"mouseDown"));
+    EXPECT_FALSE(stage->hasEventListener(u"mouseUp"));
+    EXPECT_TRUE(Mouse::isVisible());
+    input().press(500, 300);
+    input().release(500, 300);
+    advance(3000);
+    EXPECT_TRUE(uncaught.empty());
+}
+
+// The run ends while the screen shows: it is hidden, the cursor comes back, no mole comes up.
+TEST_F(MoleGameTest, TheRunsEndHidesAShownScreenAndGivesTheCursorBack) {
+    ASSERT_FALSE(Mouse::isVisible());
+    auto mole = game->mole(1);
+    edition::RunningPreloader::stop();
+    EXPECT_TRUE(screen->isHidden());
+    EXPECT_FALSE(screen->parent());
+    EXPECT_TRUE(Mouse::isVisible());
+    EXPECT_EQ(Mouse::cursor(), u"auto");
+    advance(3000);
+    EXPECT_FALSE(mole && mole->parent());
+    EXPECT_FALSE(stage->hasEventListener(u"mouseDown"));
 }
 
 class EnglishMoleGameTest : public MoleGameTest {

@@ -33,7 +33,8 @@ void ShinerAnimation::play() {
     auto holder = std::dynamic_pointer_cast<flash::display::DisplayObjectContainer>(_target);
     if (!holder || !_layers.animation) return;
     holder->addChild(_layers.animation);
-    if (auto stage = StageReferance::stage()) stage->addEventListener(Event::ENTER_FRAME, this, &ShinerAnimation::onFrame);
+    if (!frames_)
+        frames_ = edition::PreloaderRun::listen(StageReferance::stage(), Event::ENTER_FRAME, this, &ShinerAnimation::onFrame);
 }
 
 void ShinerAnimation::onFrame(Event&) {
@@ -56,11 +57,11 @@ void ShinerAnimation::stop() {
     auto* holder = _layers.animation->parent();
     if (!holder) return;
     holder->removeChild(_layers.animation);
-    if (auto stage = StageReferance::stage()) stage->removeEventListener(Event::ENTER_FRAME, this, &ShinerAnimation::onFrame);
+    frames_.reset();
 }
 
 void ShinerAnimation::dispose() {
-    if (auto stage = StageReferance::stage()) stage->removeEventListener(Event::ENTER_FRAME, this, &ShinerAnimation::onFrame);
+    frames_.reset();
     utils::ObjectUtils::disposeObject(Value(_layers.animation));
     utils::ObjectUtils::disposeObject(Value(_layers.snapshot));
     utils::ObjectUtils::disposeObject(Value(_layers.bitmaps));

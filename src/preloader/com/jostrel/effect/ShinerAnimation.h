@@ -3,6 +3,7 @@
 #pragma once
 #include "com/jostrel/effect/BaseEffect.h"
 #include "com/jostrel/effect/ShineLayers.h"
+#include "edition/PreloaderRun.h"
 
 namespace flash::events {
 class Event;
@@ -37,6 +38,7 @@ private:
     double _start = 0;
     double _current = 0;
     double _end = 0;
+    edition::RunHold frames_;  // the stage's frames while it plays
 };
 
 }  // namespace com::jostrel::effect

@@ -12,6 +12,7 @@
 #include "com/jostrel/ui/ComponentSetting.h"
 #include "com/jostrel/ui/vo/FileVo.h"
 #include "edition/AbsentMember.h"
+#include "edition/PreloaderRun.h"
 #include "edition/ResetRegistry.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Registration.h"
@@ -24,7 +25,6 @@
 #include "flash/net/URLRequest.h"
 #include "flash/net/URLRequestMethod.h"
 #include "flash/net/URLVariables.h"
-#include "flash/utils/Timing.h"
 
 namespace com::jostrel::loaderii {
 namespace {
@@ -151,7 +151,7 @@ bool BaseLoaderII::askHost(const std::u16string& key, bool perServerCopy) {
 void BaseLoaderII::later(void (BaseLoaderII::*step)()) {
     std::weak_ptr<BaseLoaderII> self = weakAs<BaseLoaderII>();
     const uint64_t attempt = _attempt;
-    flash::utils::setTimeout(
+    edition::PreloaderRun::setTimeout(
         [self, attempt, step] {
             auto fetcher = self.lock();
             if (fetcher && fetcher->_attempt == attempt) (fetcher.get()->*step)();

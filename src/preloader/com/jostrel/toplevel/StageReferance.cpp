@@ -4,6 +4,7 @@
 
 #include "com/jostrel/utils/ClassUtils.h"
 #include "edition/AbsentMember.h"
+#include "edition/PreloaderRun.h"
 #include "edition/ResetRegistry.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Function.h"
@@ -29,7 +30,8 @@ struct StageReferance::State {
     std::shared_ptr<EventDispatcher> eventDispatcher = std::make_shared<EventDispatcher>();
     bool widthChanged = false;
     bool heightChanged = false;
-    EventDispatcher::ListenerHandle poll = 0;  // the pending end-of-frame poll, at most one
+    edition::RunHold resize;  // the stage's resizes, heard from the setup on
+    edition::RunHold poll;    // the pending end-of-frame poll, at most one
 };
 
 namespace {
@@ -56,8 +58,8 @@ void StageReferance::setup(const std::shared_ptr<Stage>& stage, bool isDebug) {
     s.stage = stage;
     registerPoll();
     std::weak_ptr<void> alive = *holder;
-    stage->addEventListener(
-        Event::RESIZE,
+    s.resize = edition::PreloaderRun::listen(
+        stage, Event::RESIZE,
         [alive](Event&) {
             if (!alive.expired()) onStageResize();
         },
@@ -188,7 +190,7 @@ void StageReferance::registerPoll() {
     auto stage = s.stage.lock();
     if (!stage || s.poll) return;
     std::weak_ptr<void> alive = *holder;
-    s.poll = stage->addEventListener(Event::EXIT_FRAME, [alive](Event&) {
+    s.poll = edition::PreloaderRun::listen(stage, Event::EXIT_FRAME, [alive](Event&) {
         if (!alive.expired()) pollFrameEnd();
     });
 }
@@ -197,8 +199,7 @@ void StageReferance::pollFrameEnd() {
     State& s = state();
     auto stage = s.stage.lock();
     if (!stage || stage->stageWidth() == 0) return;
-    stage->removeEventListener(Event::EXIT_FRAME, s.poll);
-    s.poll = 0;
+    s.poll.reset();
     readStageSize();
     commit();
     auto dispatcher = s.eventDispatcher;

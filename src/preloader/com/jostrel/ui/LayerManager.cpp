@@ -70,15 +70,17 @@ void LayerManager::setup(const std::shared_ptr<flash::display::Stage>& stage) {
     _gameBaseLayer = flash::create<SpriteLayer>(false);
     _gameBottomLayer = flash::create<SpriteLayer>(false);
 
-    stage->addChild(_stageBottomLayer);
-    stage->addChild(_stageDynamicLayer);
-    stage->addChild(_stageTopLayer);
+    for (const auto& layer : {_stageBottomLayer, _stageDynamicLayer, _stageTopLayer}) {
+        stage->addChild(layer);
+        onStage_.push_back(edition::PreloaderRun::show(layer));
+    }
     _gameDynamicLayer->setAutoClickTotop(true);
     for (const auto& layer : {_gameBottomLayer, _gameBaseLayer, _gameUILayer, _gameDynamicLayer, _gameDynamicLayer2,
                               _gameMenuLayer, _gameTopLayer})
         _stageBottomLayer->addChild(layer);
     mutiContainer = flash::create<core::Component>();
-    if (auto held = StageReferance::stage()) held->addEventListener(MouseEvent::MOUSE_DOWN, this, &LayerManager::onStagePress);
+    stagePress_.reset();
+    stagePress_ = edition::PreloaderRun::listen(StageReferance::stage(), MouseEvent::MOUSE_DOWN, this, &LayerManager::onStagePress);
 }
 
 std::shared_ptr<SpriteLayer> LayerManager::getLayerByType(int32_t type) {
@@ -209,9 +211,9 @@ void LayerManager::onSourceAddedToStage(Event& event) {
     source->removeEventListener(Event::ADDED_TO_STAGE, this, &LayerManager::onSourceAddedToStage);
     auto stage = StageReferance::stage();
     if (!stage) throw flash::errors::nullReference();
-    stage->removeEventListener(Event::RESIZE, this, &LayerManager::onPendingResize);
+    pendingResize_.reset();
     if (stage->stageWidth() == 0 && stage->stageHeight() == 0) {
-        stage->addEventListener(Event::RESIZE, this, &LayerManager::onPendingResize);
+        pendingResize_ = edition::PreloaderRun::listen(stage, Event::RESIZE, this, &LayerManager::onPendingResize);
         return;
     }
     const Value key(source);
@@ -224,7 +226,7 @@ void LayerManager::onPendingResize(Event&) {
     auto stage = StageReferance::stage();
     if (!stage) throw flash::errors::nullReference();
     if (!(stage->stageWidth() > 0 && stage->stageHeight() > 0)) return;
-    stage->removeEventListener(Event::RESIZE, this, &LayerManager::onPendingResize);
+    pendingResize_.reset();
     const auto waiting = std::move(_sourceList);
     _sourceList.clear();
     for (const auto& view : waiting) centerToStage(view, _settingMap2->get(Value(view)).toBoolean());

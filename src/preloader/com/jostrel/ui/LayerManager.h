@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "edition/PreloaderRun.h"
 #include "flash/core/Object.h"
 
 namespace flash::display {
@@ -103,6 +104,9 @@ private:
     std::shared_ptr<flash::utils::Dictionary> _settingMap;
     std::shared_ptr<flash::utils::Dictionary> _settingMap2;
     std::vector<std::shared_ptr<flash::display::DisplayObject>> _sourceList;
+    // What the manager put on the stage and hears there, for as long as the run goes on.
+    std::vector<edition::RunHold> onStage_;
+    edition::RunHold stagePress_, pendingResize_;
 };
 
 }  // namespace com::jostrel::ui

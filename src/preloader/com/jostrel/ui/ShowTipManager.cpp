@@ -226,8 +226,9 @@ void ShowTipManager::showTip(const std::shared_ptr<flash::Object>& target) {
         dynamic_cast<tip::ITip&>(*view).setTipData(tiped->tipData());
         if (tiped->isFollowMouse()) {
             following_ = view;
-            if (auto stage = StageReferance::stage())
-                stage->addEventListener(MouseEvent::MOUSE_MOVE, this, &ShowTipManager::onStageMove);
+            pointerMoves_.reset();
+            pointerMoves_ =
+                edition::PreloaderRun::listen(StageReferance::stage(), MouseEvent::MOUSE_MOVE, this, &ShowTipManager::onStageMove);
             follow();
         } else {
             showNormalTip(target, view);
@@ -314,8 +315,7 @@ void ShowTipManager::onStageMove(MouseEvent&) {
 }
 
 void ShowTipManager::stopFollowing() {
-    if (auto stage = StageReferance::stage())
-        stage->removeEventListener(MouseEvent::MOUSE_MOVE, this, &ShowTipManager::onStageMove);
+    pointerMoves_.reset();
 }
 
 std::shared_ptr<DisplayObject> ShowTipManager::viewFor(std::u16string_view style) const {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "edition/PreloaderRun.h"
 #include "flash/core/Object.h"
 #include "flash/core/TextMap.h"
 
@@ -87,6 +88,7 @@ private:
     flash::TextMap<std::shared_ptr<flash::display::DisplayObject>> views_;
     std::shared_ptr<flash::Object> current_;
     std::shared_ptr<flash::display::DisplayObject> following_;
+    edition::RunHold pointerMoves_;  // the stage's pointer, while a tip follows it
     bool loading_ = false;
     int32_t completions_ = 0;  // editions that count the resources as requested only once both arrived
 };

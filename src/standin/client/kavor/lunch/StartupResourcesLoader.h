@@ -35,6 +35,8 @@ public:
     void start();
     // The client that stalls: the steps end at this one, without its core (0: never).
     void setStallStep(int32_t value) { stallStep_ = value; }
+    // Whether its step timer still runs: a client goes on after the preloader that started it.
+    bool walking() const { return timer_ && timer_->running(); }
 
     // Above 0 while the templates are read; a test may set it.
     double templateProgress() const { return templateProgress_; }

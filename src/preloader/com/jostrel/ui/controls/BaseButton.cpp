@@ -68,8 +68,7 @@ void BaseButton::removeEvent() {
     removeEventListener(MouseEvent::ROLL_OVER, this, &BaseButton::__onMouseRollover);
     removeEventListener(MouseEvent::ROLL_OUT, this, &BaseButton::__onMouseRollout);
     removeEventListener(MouseEvent::MOUSE_DOWN, this, &BaseButton::__onMousedown);
-    if (auto stage = toplevel::StageReferance::stage())
-        stage->removeEventListener(MouseEvent::MOUSE_UP, this, &BaseButton::__onMouseup);
+    stageRelease_.reset();
     if (_pressStartTimer) _pressStartTimer->removeEventListener(TimerEvent::TIMER, this, &BaseButton::onPressStart);
     stopHoldTimers();
 }
@@ -284,14 +283,16 @@ void BaseButton::__onMousedown(MouseEvent& event) {
     if (event.cancelable()) return;
     if (_enable) setFrame(FRAME_PRESSED);
     if (_displacementEnable && _offsetCount < 1) displace(1);
-    if (auto stage = toplevel::StageReferance::stage())
-        stage->addEventListener(MouseEvent::MOUSE_UP, this, &BaseButton::__onMouseup);
+    stageRelease_.reset();
+    stageRelease_ = edition::PreloaderRun::listen(toplevel::StageReferance::stage(), MouseEvent::MOUSE_UP, this,
+                                                  &BaseButton::__onMouseup);
     if (!_pressEnable) return;
     flash::events::Event change(CHANGE);
     dispatchEvent(change);
     if (!_pressStartTimer) return;
     _pressStartTimer->addEventListener(TimerEvent::TIMER, this, &BaseButton::onPressStart);
     _pressStartTimer->start();
+    if (!pressStartRuns_) pressStartRuns_ = edition::PreloaderRun::run(_pressStartTimer);
 }
 
 void BaseButton::onPressStart(TimerEvent&) {
@@ -300,6 +301,7 @@ void BaseButton::onPressStart(TimerEvent&) {
     _pressStartTimer->stop();
     _pressStepTimer->addEventListener(TimerEvent::TIMER, this, &BaseButton::onPressStep);
     _pressStepTimer->start();
+    if (!pressStepRuns_) pressStepRuns_ = edition::PreloaderRun::run(_pressStepTimer);
 }
 
 void BaseButton::onPressStep(TimerEvent&) {
@@ -308,6 +310,8 @@ void BaseButton::onPressStep(TimerEvent&) {
 }
 
 void BaseButton::stopHoldTimers() {
+    pressStartRuns_.release();
+    pressStepRuns_.release();
     if (_pressStartTimer) _pressStartTimer->stop();
     if (_pressStepTimer) {
         _pressStepTimer->stop();
@@ -323,8 +327,7 @@ void BaseButton::releaseHoldTimers() {
 }
 
 void BaseButton::__onMouseup(MouseEvent& event) {
-    if (auto stage = toplevel::StageReferance::stage())
-        stage->removeEventListener(MouseEvent::MOUSE_UP, this, &BaseButton::__onMouseup);
+    stageRelease_.reset();
     stopHoldTimers();
     if (!_enable) return;
     if (_displacementEnable && _offsetCount > -1) displace(-1);

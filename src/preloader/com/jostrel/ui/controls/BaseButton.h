@@ -7,6 +7,7 @@
 #include <string>
 
 #include "com/jostrel/ui/core/Component.h"
+#include "edition/PreloaderRun.h"
 #include "flash/core/Array.h"
 #include "flash/core/Function.h"
 
@@ -132,6 +133,9 @@ private:
     bool _displacementEnable = true;
     std::shared_ptr<flash::utils::Timer> _pressStartTimer;
     std::shared_ptr<flash::utils::Timer> _pressStepTimer;
+    // The stage's release while pressed and the hold timers while they run: a running timer
+    // lives on in the player, so they stop with the button, or with the run.
+    edition::RunHold stageRelease_, pressStartRuns_, pressStepRuns_;
     bool _transparentEnable = false;
     std::shared_ptr<flash::Function> _clickHandle;
     bool _supportTipsWhenGray = false;

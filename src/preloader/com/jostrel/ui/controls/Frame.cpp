@@ -343,8 +343,10 @@ void Frame::onResponse(int32_t type, bool payType) {
 void Frame::__onFrameMoveStart(MouseEvent&) {
     auto stage = StageReferance::stage();
     if (!stage) return;
-    stage->addEventListener(MouseEvent::MOUSE_MOVE, this, &Frame::__onMoveWindow);
-    stage->addEventListener(MouseEvent::MOUSE_UP, this, &Frame::__onFrameMoveStop);
+    dragMove_.reset();
+    dragStop_.reset();
+    dragMove_ = edition::PreloaderRun::listen(stage, MouseEvent::MOUSE_MOVE, this, &Frame::__onMoveWindow);
+    dragStop_ = edition::PreloaderRun::listen(stage, MouseEvent::MOUSE_UP, this, &Frame::__onFrameMoveStop);
     startDrag();
 }
 
@@ -363,10 +365,8 @@ void Frame::__onFrameMoveStop(MouseEvent&) {
 }
 
 void Frame::stopDragListening() {
-    if (auto stage = StageReferance::stage()) {
-        stage->removeEventListener(MouseEvent::MOUSE_MOVE, this, &Frame::__onMoveWindow);
-        stage->removeEventListener(MouseEvent::MOUSE_UP, this, &Frame::__onFrameMoveStop);
-    }
+    dragMove_.reset();
+    dragStop_.reset();
     stopDrag();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "com/jostrel/ui/core/Component.h"
+#include "edition/PreloaderRun.h"
 #include "flash/core/Function.h"
 
 namespace flash::events {
@@ -147,6 +148,8 @@ protected:
 private:
     void stopDragListening();
     bool focusInside() const;
+
+    edition::RunHold dragMove_, dragStop_;  // the stage's pointer while the window is dragged
 };
 
 }  // namespace com::jostrel::ui::controls

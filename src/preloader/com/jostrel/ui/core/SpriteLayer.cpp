@@ -49,7 +49,7 @@ void SpriteLayer::initialize() {
     // Built before the stage reference is set up: the runtime's null-reference error, not a crash.
     const auto stage = StageReferance::stage();
     if (!stage) throw flash::errors::nullReference();
-    stage->addEventListener(Event::RESIZE, this, &SpriteLayer::onResizeEvent);
+    resize_ = edition::PreloaderRun::listen(stage, Event::RESIZE, this, &SpriteLayer::onResizeEvent);
     __onResize();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "edition/PreloaderRun.h"
 #include "flash/display/Sprite.h"
 
 namespace flash::events {
@@ -53,6 +54,7 @@ private:
     std::shared_ptr<flash::display::Sprite> _alphaGound;
     bool _autoClickTotop = false;
     bool mouseEnable_;
+    edition::RunHold resize_;  // the stage's resizes
 };
 
 }  // namespace com::jostrel::ui::core
