@@ -5,6 +5,7 @@
 #include "flash/core/Error.h"
 #include "flash/core/Player.h"
 #include "flash/display/Sprite.h"
+#include "flash/events/EventDispatcher.h"
 #include "flash/filters/BlurFilter.h"
 #include "flash/filters/GlowFilter.h"
 #include "flash/tween/Easing.h"
@@ -129,6 +130,27 @@ TEST(Tween, KillTweensOfStopsWhereItStandsWithoutCompleting) {
     EXPECT_NEAR(x(target), 30, 1e-9);
     EXPECT_EQ(x(other), 100);
     EXPECT_EQ(completes, 0);
+}
+
+TEST(Tween, KillAllStopsEveryTweenWhereItStandsAndStopsHearingFrames) {
+    Player player(Player::Clock::Virtual, 10);
+    auto a = at(0), b = at(0);
+    int completes = 0;
+    Tween::to(a, 1.0, {.properties = {{u"x", 100}}, .ease = Easing::linear, .onComplete = [&] { ++completes; }});
+    Tween::to(b, 1.0, {.properties = {{u"x", 100}}, .delay = 0.5, .ease = Easing::linear});
+    player.advance(300);
+    ASSERT_FALSE(flash::events::EventDispatcher::broadcastTargets(u"enterFrame").empty());
+    Tween::killAll();
+    EXPECT_TRUE(flash::events::EventDispatcher::broadcastTargets(u"enterFrame").empty());
+    EXPECT_FALSE(Tween::isTweening(a.get()) || Tween::isTweening(b.get()));
+    player.advance(1000);
+    EXPECT_NEAR(x(a), 30, 1e-9);
+    EXPECT_EQ(x(b), 0);
+    EXPECT_EQ(completes, 0);
+    // New tweens run as before.
+    Tween::to(b, 0.5, {.properties = {{u"x", 50}}, .ease = Easing::linear});
+    player.advance(600);
+    EXPECT_EQ(x(b), 50);
 }
 
 TEST(Tween, ADeadTargetEndsItsTweenAndAFailingCallbackSparesTheOthers) {
