@@ -105,10 +105,11 @@ void BM_HttpRequestsForOneUrl(benchmark::State& state) {
     const int64_t count = state.range(0);
     const auto storage = std::filesystem::temp_directory_path() / ("vandrel-bench-queue-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(storage);
+    // The file roots are the running player's.
+    flash::Player player;
     flash::filesystem::File::setStorageRoot(storage);
     gameserver::GameServer server{gameserver::ServerConfig{}};
     server.start();
-    flash::Player player;
     size_t http = 0;
     int round = 0;
     for (auto _ : state) {

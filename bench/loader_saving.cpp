@@ -55,8 +55,8 @@ std::u16string address(int i) {
 void BM_StoreSavesFiles(benchmark::State& state) {
     const auto size = static_cast<size_t>(state.range(0));
     constexpr int kFiles = 50;
+    flash::Player player;  // first: the file roots and the stores are the running player's
     Storage storage;
-    flash::Player player;
     const auto bytes = filled(size, 7);
     int64_t saved = 0;
     for (auto _ : state) {
@@ -76,8 +76,8 @@ BENCHMARK(BM_StoreSavesFiles)->Arg(16 << 10)->Arg(1 << 20)->Unit(benchmark::kMil
 
 void BM_LookupWith200QueuedFiles(benchmark::State& state) {
     const bool queued = state.range(0) != 0;
-    Storage storage;
     flash::Player player;
+    Storage storage;
     Storage::cachingRun();
     for (int i = 0; i < 200; ++i) LoaderSavingManager::cacheFile(address(i), filled(1 << 20, static_cast<uint8_t>(i)), u"m");
     const std::u16string wanted = queued ? address(199) : u"ui/pt/swf/absent.swf";

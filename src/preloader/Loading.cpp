@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 
 #include "LoginResultValue.h"
 #include "MD5Installer.h"
@@ -18,11 +19,11 @@
 #include "com/jostrel/ui/LayerManager.h"
 #include "com/jostrel/utils/ClassUtils.h"
 #include "edition/Editions.h"
+#include "edition/PreloaderRun.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Error.h"
 #include "flash/core/Math.h"
 #include "flash/core/NumberText.h"
-#include "flash/core/Player.h"
 #include "flash/core/Registration.h"
 #include "flash/core/Trace.h"
 #include "flash/core/UriCoding.h"
@@ -355,12 +356,14 @@ void Loading::showMissingSite() {
 void Loading::scheduleReturn() {
     if (returnTimer_) return;
     std::weak_ptr<Loading> weak = sharedAs<Loading>();
-    returnTimer_ = flash::Player::current().schedule(RETURN_DELAY_MS, [weak] {
-        if (auto self = weak.lock()) {
-            self->returnTimer_ = 0;
-            self->returnHome();
-        }
-    });
+    returnTimer_ = edition::PreloaderRun::setTimeout(
+        [weak] {
+            if (auto self = weak.lock()) {
+                self->returnTimer_ = 0;
+                self->returnHome();
+            }
+        },
+        RETURN_DELAY_MS);
 }
 
 void Loading::returnHome() {
@@ -777,10 +780,7 @@ void Loading::onUnload(Event&) {
 void Loading::halt() {
     if (road_ == Road::Stopped) return;
     road_ = Road::Stopped;
-    if (returnTimer_) {
-        if (auto* player = flash::Player::currentOrNull()) player->cancel(returnTimer_);
-        returnTimer_ = 0;
-    }
+    edition::PreloaderRun::clearTimeout(std::exchange(returnTimer_, 0));
     if (_configLoader) {
         _configLoader->removeEventListener(Event::COMPLETE, this, &Loading::__configLoadComplete);
         _configLoader->close();

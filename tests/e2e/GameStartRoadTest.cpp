@@ -1,8 +1,9 @@
 // The app's main road end to end, for each of the six editions against the stand-in server over
 // TLS: the picker, the login page, the edition the host picks by the server's preloader, the real
 // preloader's login, version tables, small and big loading screens and the client boot up to the
-// client's ready core; the big loading screen as the player sees it during the boot; and a second
-// start of the app, which finds the first start's downloads in the caches.
+// client's ready core; the big loading screen as the player sees it during the boot; a second
+// start of the app, which finds the first start's downloads in the caches; and a game that the
+// host leaves for its start screen during the boot, then starts on another platform.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "edition/RunningPreloader.h"
 #include "flash/core/Utf8.h"
 #include "flash/display/Stage.h"
+#include "flash/ui/Mouse.h"
 #include "gameserver/VersionTables.h"
 #include "loading/MaxLoading.h"
 #include "preloader/NormalLuncher.h"
@@ -112,4 +114,43 @@ TEST_F(GameStartRoad, ASecondStartOfTheAppFindsTheFirstStartsDownloadsInTheCache
     ASSERT_EQ(fetched.size(), 1u);
     EXPECT_NE(fetched[0].find("background"), std::string::npos) << fetched[0];
     EXPECT_LT(all[1], all[0]);
+}
+
+// The older Portuguese edition is left at its client boot (its big loading screen shows, the mole
+// game hides the cursor) for the start screen, then the base edition starts on its own platform:
+// nothing of the first game stays over the host's menu or the new launcher, the cursor is back,
+// and the new game reaches its client's ready core.
+TEST_F(GameStartRoad, AGameLeftForTheStartScreenDuringItsBootLeavesNothingOverTheNextGame) {
+    const size_t older = 3, base = 0;
+    ASSERT_EQ(e2etest::kByPlatform[older], edition::EditionId::PortugueseB);
+    ASSERT_TRUE(playToTheBoot(older)) << dump();
+    const auto stage = flash::display::Stage::current();
+    std::vector<std::weak_ptr<flash::display::DisplayObject>> firstGame;
+    for (int32_t i = 0; i < stage->numChildren(); ++i) {
+        const auto child = stage->getChildAt(i);
+        // The app's own movie, its loader and its two layers are the host's.
+        const bool host = child == main()->gameLayer() || child == main()->uiLayer() || child.get() == main()->parent();
+        if (!host) firstGame.push_back(child);
+    }
+    ASSERT_FALSE(firstGame.empty());
+    ASSERT_FALSE(flash::ui::Mouse::isVisible()) << "the mole game's stick stands in for the cursor";
+
+    main()->showMenu(u"");
+    EXPECT_TRUE(flash::ui::Mouse::isVisible());
+    for (const auto& shown : firstGame) {
+        if (auto left = shown.lock()) {
+            EXPECT_FALSE(left->stage()) << "a display of the first game stays on the stage";
+        }
+    }
+
+    ASSERT_TRUE(playToTheBoot(base)) << dump();
+    for (const auto& shown : firstGame) {
+        if (auto left = shown.lock()) {
+            EXPECT_FALSE(left->stage());
+        }
+    }
+    EXPECT_TRUE(flash::ui::Mouse::isVisible());
+    ASSERT_TRUE(runToTheReadyCore()) << dump();
+    EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), main()->uiLayer()) << "the host's interface stays on top";
+    EXPECT_TRUE(uncaughtLines().empty()) << dump();
 }
