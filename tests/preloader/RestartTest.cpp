@@ -288,7 +288,7 @@ protected:
     }
 
     // What was on its way to the server when the run ended has arrived there.
-    static void settleWire() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+    static void settleWire() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
 
     // The requests whose path holds the text, from the n-th on.
     size_t requestsFor(const std::string& part, size_t from = 0) const {
