@@ -68,7 +68,7 @@ void BaseLoaderII::setERROR_SCOPE(int32_t bytes) {
     errorScope = bytes;
 }
 
-BaseLoaderII::BaseLoaderII(std::shared_ptr<flash::events::EventDispatcher>) {}
+BaseLoaderII::BaseLoaderII(std::shared_ptr<flash::events::EventDispatcher> target) : EventDispatcher(target) {}
 
 void BaseLoaderII::initialize() {
     EventDispatcher::initialize();

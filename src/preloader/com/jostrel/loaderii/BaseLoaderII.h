@@ -26,7 +26,7 @@ public:
     static int32_t ERROR_SCOPE();
     static void setERROR_SCOPE(int32_t bytes);
 
-    // The runtime's dispatcher target is not kept: events always name this fetcher.
+    // With a target, the fetcher's events name it as their target (the dispatcher's aggregate).
     explicit BaseLoaderII(std::shared_ptr<flash::events::EventDispatcher> target = nullptr);
 
     // Starts an attempt and returns at once; the outcome always arrives as events afterwards.
