@@ -150,6 +150,10 @@ void NormalLuncher::__loadeCompleteHandler(const Info&, const Value&) {
 
 void NormalLuncher::loadPack() {
     state_ = State::Pack;
+    // The queue answers an address that failed in this run at once, without a fetch; this retry
+    // is there to fetch the pack again.
+    if (const auto& failed = LoaderManagerII::instance()->notExist; failed && packAnew_)
+        failed->remove(Value(ComponentSetting::getMD5FilePathByUrl(packAddress())));
     LoaderManagerII::instance()->load(Value(packAddress()), LoaderInfo::BYTE_LOADER, LoaderPriority::Priority_8,
                                       queueCallback(&NormalLuncher::onLoadZipComplete),
                                       queueCallback(&NormalLuncher::onLoadZipProgress), nullptr, flash::null,
