@@ -28,6 +28,7 @@
 #include "preloader/ClientProgress.h"
 #include "preloader/ErrorLog.h"
 #include "preloader/TipText.h"
+#include "preloader/WholePart.h"
 
 namespace preloader {
 
@@ -40,14 +41,6 @@ using flash::Value;
 using flash::events::Event;
 
 namespace {
-
-// The whole part toward zero; a value that is no finite number gives 0.
-int32_t wholePart(double value) {
-    if (!std::isfinite(value)) return 0;
-    const double whole = std::trunc(value);
-    return static_cast<int32_t>(std::clamp(whole, double(std::numeric_limits<int32_t>::min()),
-                                           double(std::numeric_limits<int32_t>::max())));
-}
 
 double fractionOf(const LoaderInfo* info) {
     return info ? info->bytesLoaded / info->bytesTotal : std::numeric_limits<double>::quiet_NaN();

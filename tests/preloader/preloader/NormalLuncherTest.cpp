@@ -215,7 +215,11 @@ TEST(NormalLuncher, LineageAShowsTheTemplateProgressThenTheLastStepThenTheTotalB
                                            {0, 3, 0, {44}},             // the band: only when it changes
                                            {0, 3, 30.6, {73}},
                                            {0, 3, 150, {142}},
-                                           {0, -1, -20, {44}}}) {
+                                           {0, -1, -20, {44}},
+                                           // Past the 32-bit range the total is held at its end; no number at all gives 0.
+                                           {3e9, 5, -20, {2147483647, 2147483647}},
+                                           {1e10, 2, -20, {2147483647, 2147483647}},
+                                           {std::numeric_limits<double>::infinity(), 2, -20, {0, 0}}}) {
         m.client(c.t, c.s, c.totalPro);
         EXPECT_EQ(m.totalsOf([&] { m.frame(), m.frame(); }), c.shown) << c.t << " " << c.s << " " << c.totalPro;
     }
