@@ -81,7 +81,7 @@ void BaseLoaderII::initialize() {
     _urlLoader->addEventListener(flash::events::SecurityErrorEvent::SECURITY_ERROR, this, &BaseLoaderII::__onError);
 }
 
-std::u16string BaseLoaderII::absolute(const std::u16string& path) const {
+std::u16string BaseLoaderII::absolute(const std::u16string& path) {
     const Value& base = *ComponentSetting::CLIENT_BASE;
     if (path.empty() || path.find(u"://") != std::u16string::npos || base.isNullish()) return path;
     const std::u16string prefix = base.toString();
