@@ -34,13 +34,11 @@ std::shared_ptr<flash::Object> storedIndex() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool storage = [] {
+    static const std::filesystem::path storage = [] {
         const auto dir = std::filesystem::temp_directory_path() / "vandrel-fuzz-loader-update";
         std::filesystem::create_directories(dir);
-        flash::filesystem::File::setStorageRoot(dir);
-        return true;
+        return dir;
     }();
-    (void)storage;
     const std::u16string text = flash::fromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
     std::shared_ptr<flash::xml::XML> doc;
     try {
@@ -50,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     flash::Player player;
+    // The file roots belong to the player: each run's player is given the folder.
+    flash::filesystem::File::setStorageRoot(storage);
     SharedObject::forgetAll();
     edition::RunningPreloader::start(edition::Editions::get(edition::EditionId::PortugueseB));
     auto index = flash::newObject();
