@@ -1,7 +1,7 @@
 #include "flash/net/SharedObject.h"
 
-#include <fstream>
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <system_error>
 #include <vector>
@@ -150,17 +150,15 @@ std::u16string SharedObject::flush(int32_t minDiskSpace) {
         case FlushAnswer::PendingThenGranted: {
             // The store keeps itself until the write is done, so that the caller may let it go.
             auto self = sharedAs<SharedObject>();
-            Player::current().post(
-                [self] {
-                    const auto& store = self;
-                    try {
-                        store->write();
-                    } catch (const Error&) {
-                        store->postStatus(u"SharedObject.Flush.Failed", u"error");
-                        return;
-                    }
-                    store->postStatus(u"SharedObject.Flush.Success", u"status");
-                });
+            Player::current().post([self] {
+                try {
+                    self->write();
+                } catch (const Error&) {
+                    self->postStatus(u"SharedObject.Flush.Failed", u"error");
+                    return;
+                }
+                self->postStatus(u"SharedObject.Flush.Success", u"status");
+            });
             return SharedObjectFlushStatus::PENDING;
         }
         case FlushAnswer::PendingThenRefused:
