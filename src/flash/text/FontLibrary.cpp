@@ -92,9 +92,11 @@ const FontFace* FontSet::faceFor(char32_t c) const {
     return out;
 }
 
+// Never destroyed: faces live as long as the process, as Cairo's caches may hold them until exit,
+// and so do fontconfig's configuration and the coverage read from it.
 FontLibrary& FontLibrary::instance() {
-    static FontLibrary library;
-    return library;
+    static FontLibrary* library = new FontLibrary;
+    return *library;
 }
 
 FontLibrary::FontLibrary() {
@@ -103,7 +105,6 @@ FontLibrary::FontLibrary() {
     config_ = FcInitLoadConfigAndFonts();
 }
 
-// Faces live as long as the process: Cairo's caches may hold them until exit.
 FontLibrary::~FontLibrary() = default;
 
 const FontFace* FontLibrary::load(const std::string& file, int index) {
