@@ -77,10 +77,17 @@ geom::Affine StageRenderer::maskMatrix(const DisplayObject& mask) const {
     return mask.concatenatedMatrix().then(stage_->concatenatedMatrix().inverted()).then(toDevice_);
 }
 
+std::vector<MaskPlace> StageRenderer::clipPlaces(const DisplayObject& masked) const {
+    std::vector<MaskPlace> places;
+    for (const DisplayObject* clip : Painter::clipChain(masked)) places.push_back({clip, maskMatrix(*clip)});
+    return places;
+}
+
 void StageRenderer::watchMask(const DisplayObject& masked) {
     RenderCache& cache = masked.renderRecord().cacheOrNew();
     cache.watchedMask = masked.mask().get();
     cache.watchedMaskMatrix = cache.watchedMask ? maskMatrix(*cache.watchedMask) : geom::Affine{};
+    cache.watchedClips = clipPlaces(masked);
     if (cache.watched) return;
     cache.watched = true;
     watched_.push_back(const_cast<DisplayObject&>(masked).weakAs<DisplayObject>());
@@ -92,15 +99,19 @@ void StageRenderer::checkMasks(display::Stage& stage) {
         if (!o) return true;
         RenderCache& cache = o->renderRecord().cacheOrNew();
         const auto& mask = o->mask();
-        if (!mask || o->stage() != &stage) {
+        if ((!mask && !o->clipMask()) || o->stage() != &stage) {
             cache.watched = false;
             return true;
         }
-        if (mask.get() != cache.watchedMask || !(maskMatrix(*mask) == cache.watchedMaskMatrix) ||
-            mask->renderRecord().changes != 0)
-            o->renderChanged(Change::Placement | Change::Content);
+        bool changed = mask.get() != cache.watchedMask ||
+                       (mask && (!(maskMatrix(*mask) == cache.watchedMaskMatrix) || mask->renderRecord().changes != 0));
+        // Clip layers are siblings on the stage: their marks are cleared below.
+        const auto clips = clipPlaces(*o);
+        changed = changed || !(clips == cache.watchedClips) ||
+                  std::any_of(clips.begin(), clips.end(), [](const MaskPlace& k) { return k.object->renderRecord().changes != 0; });
+        if (changed) o->renderChanged(Change::Placement | Change::Content);
         // A mask off the stage has no other reader of its marks; one on it is cleared below.
-        if (mask->stage() != &stage) clear(*mask);
+        if (mask && mask->stage() != &stage) clear(*mask);
         return false;
     });
 }
@@ -117,7 +128,7 @@ void StageRenderer::visit(DisplayObject& o, const geom::Affine& m, const geom::C
     auto& record = o.renderRecord();
     const uint8_t changes = record.changes;
     forgetLayerOnChange(o);
-    if (!o.visible() || o.maskedObject() || (c.am <= 0 && c.ao <= 0)) {
+    if (!o.visible() || o.isMask() || (c.am <= 0 && c.ao <= 0)) {
         if (!whole) damage(record.painted);
         record.painted = record.content = {};
         clearBelow(o);
