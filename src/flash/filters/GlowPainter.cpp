@@ -68,20 +68,25 @@ void paintGlow(const render::PixelView& view, const GlowSpec& spec) {
     const int w = view.width, h = view.height;
     if (!view.data || w <= 0 || h <= 0) return;
     const bool inner = spec.placement == GlowSpec::Placement::Inner;
-    // The source's alpha, shifted by the offset; outside the source counts as transparent.
-    std::vector<uint8_t> mask(static_cast<size_t>(w) * h, inner ? 255 : 0);
-    const int x0 = std::max(0, spec.dx), x1 = std::min(w, w + spec.dx);
-    for (int y = 0; y < h; ++y) {
-        const int sy = y - spec.dy;
+    // The source's alpha, shifted by the offset; outside the source counts as transparent. An inner
+    // glow works on the inverted alpha, which is full beyond the layer: the plane reaches as far
+    // beyond it as the blur spreads, so that what lies there blurs in.
+    const int px = inner ? render::blurSpread(spec.blurX, spec.passes) : 0;
+    const int py = inner ? render::blurSpread(spec.blurY, spec.passes) : 0;
+    const int pw = w + 2 * px, ph = h + 2 * py;
+    std::vector<uint8_t> mask(static_cast<size_t>(pw) * ph, inner ? 255 : 0);
+    const int x0 = std::max(0, spec.dx + px), x1 = std::min(pw, w + spec.dx + px);
+    for (int y = 0; y < ph; ++y) {
+        const int sy = y - py - spec.dy;
         if (sy < 0 || sy >= h) continue;
         const uint32_t* src = view.row(sy);
-        uint8_t* out = &mask[static_cast<size_t>(y) * w];
+        uint8_t* out = &mask[static_cast<size_t>(y) * pw];
         for (int x = x0; x < x1; ++x) {
-            const auto a = static_cast<uint8_t>(src[x - spec.dx] >> 24);
+            const auto a = static_cast<uint8_t>(src[x - px - spec.dx] >> 24);
             out[x] = inner ? static_cast<uint8_t>(255 - a) : a;
         }
     }
-    render::blurPlane(mask, w, h, spec.blurX, spec.blurY, spec.passes);
+    render::blurPlane(mask, pw, ph, spec.blurX, spec.blurY, spec.passes, inner ? 255 : 0);
 
     // The glow's premultiplied colour for every blurred mask value, strength applied.
     const double strength = std::clamp(std::isnan(spec.strength) ? 0.0 : spec.strength, 0.0, 255.0);
@@ -91,7 +96,7 @@ void paintGlow(const render::PixelView& view, const GlowSpec& spec) {
 
     for (int y = 0; y < h; ++y) {
         uint32_t* row = view.row(y);
-        const uint8_t* m = &mask[static_cast<size_t>(y) * w];
+        const uint8_t* m = &mask[static_cast<size_t>(y + py) * pw + px];
         for (int x = 0; x < w; ++x) {
             const uint32_t glow = glowOf[m[x]];
             const uint32_t src = row[x];
