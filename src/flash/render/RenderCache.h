@@ -52,10 +52,9 @@ struct RenderCache {
     cairo_surface_t* tint = nullptr;
     uint64_t tintVersion = 0;
     geom::ColorAdjust tintColor;
-    // The masks as the last paint saw them, so that a mask moved from above is noticed.
+    // The mask as the last paint saw it, so that a mask moved from above is noticed.
     const display::DisplayObject* watchedMask = nullptr;
     geom::Affine watchedMaskMatrix;
-    std::vector<MaskPlace> watchedClips;
     bool watched = false;
 };
 

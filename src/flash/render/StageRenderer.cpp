@@ -77,17 +77,10 @@ geom::Affine StageRenderer::maskMatrix(const DisplayObject& mask) const {
     return mask.concatenatedMatrix().then(stage_->concatenatedMatrix().inverted()).then(toDevice_);
 }
 
-std::vector<MaskPlace> StageRenderer::clipPlaces(const DisplayObject& masked) const {
-    std::vector<MaskPlace> places;
-    for (const DisplayObject* clip : Painter::clipChain(masked)) places.push_back({clip, maskMatrix(*clip)});
-    return places;
-}
-
 void StageRenderer::watchMask(const DisplayObject& masked) {
     RenderCache& cache = masked.renderRecord().cacheOrNew();
     cache.watchedMask = masked.mask().get();
     cache.watchedMaskMatrix = cache.watchedMask ? maskMatrix(*cache.watchedMask) : geom::Affine{};
-    cache.watchedClips = clipPlaces(masked);
     if (cache.watched) return;
     cache.watched = true;
     watched_.push_back(const_cast<DisplayObject&>(masked).weakAs<DisplayObject>());
@@ -105,10 +98,11 @@ void StageRenderer::checkMasks(display::Stage& stage) {
         }
         bool changed = mask.get() != cache.watchedMask ||
                        (mask && (!(maskMatrix(*mask) == cache.watchedMaskMatrix) || mask->renderRecord().changes != 0));
-        // Clip layers are siblings on the stage: their marks are cleared below.
-        const auto clips = clipPlaces(*o);
-        changed = changed || !(clips == cache.watchedClips) ||
-                  std::any_of(clips.begin(), clips.end(), [](const MaskPlace& k) { return k.object->renderRecord().changes != 0; });
+        // A clip layer is a sibling: what moves them both moves the object too, and whatever else
+        // changes the clip marks it, until the renderer clears the marks below.
+        const auto clips = Painter::clipChain(*o);
+        changed = changed || std::any_of(clips.begin(), clips.end(),
+                                         [](const DisplayObject* k) { return k->renderRecord().changes != 0; });
         if (changed) o->renderChanged(Change::Placement | Change::Content);
         // A mask off the stage has no other reader of its marks; one on it is cleared below.
         if (mask && mask->stage() != &stage) clear(*mask);

@@ -11,7 +11,6 @@
 #include "flash/geom/ColorTransform.h"
 #include "flash/geom/Matrix.h"
 #include "flash/render/PixelBox.h"
-#include "flash/render/RenderCache.h"
 
 namespace flash::display {
 class BitmapData;
@@ -42,7 +41,6 @@ private:
                               const std::vector<PixelBox>& damage);
     void damage(const PixelBox& box);
     geom::Affine maskMatrix(const display::DisplayObject& mask) const;
-    std::vector<MaskPlace> clipPlaces(const display::DisplayObject& masked) const;
     // Clears the change marks of everything below the object (which the caller redraws whole).
     static void clearBelow(display::DisplayObject& o);
     static void clear(display::DisplayObject& o);
