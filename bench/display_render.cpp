@@ -1,10 +1,13 @@
 // Frames per second of a 1280 x 720 stage of 500 sprites, each with a label: plain, with a filter,
-// masked, or blended over a backdrop. The full redraw (the baseline) beside the kept surface,
+// masked, or blended over a ground of colour. The full redraw (the baseline) beside the kept surface,
 // unchanged and with a tenth of the sprites moving.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
+
 #include "flash/core/Player.h"
 #include "flash/display/Shape.h"
+#include "flash/geom/Matrix.h"
 #include "flash/display/Sprite.h"
 #include "flash/display/Stage.h"
 #include "flash/filters/DropShadowFilter.h"
@@ -30,7 +33,22 @@ void addMask(Sprite& s) {
     s.setMask(mask);
 }
 
+// A ground of colour across the stage, for the blend modes to combine with.
+void addGround(Stage& stage) {
+    auto ground = create<Shape>();
+    auto box = create<geom::Matrix>();
+    box->createGradientBox(1280, 720, 0.6);
+    ground->graphics()->beginGradientFill(u"linear", {0xE08030, 0x3060A0, 0x40C060}, {1, 1, 1}, {0, 128, 255},
+                                          box->affine());
+    ground->graphics()->drawRect(0, 0, 1280, 720);
+    stage.addChild(ground);
+}
+
 void buildScene(Stage& stage, Scene scene) {
+    // Modes Cairo combines and the two composed by hand.
+    static const BlendMode blends[] = {BlendMode::Multiply, BlendMode::Screen, BlendMode::Add,
+                                       BlendMode::Overlay,  BlendMode::Subtract, BlendMode::Invert};
+    if (scene == Blended) addGround(stage);
     for (int i = 0; i < kSprites; ++i) {
         auto s = create<Sprite>();
         auto g = s->graphics();
@@ -57,6 +75,7 @@ void buildScene(Stage& stage, Scene scene) {
                 s->setFilters({create<filters::DropShadowFilter>(3, 45, 0, 0.6, 4, 4)});
         }
         if (scene == Masked) addMask(*s);
+        if (scene == Blended) s->setBlendMode(blends[i % std::size(blends)]);
         s->setX((i % 25) * 51);
         s->setY((i / 25) * 36);
         s->setRotation((i % 7) - 3);
@@ -77,8 +96,9 @@ std::shared_ptr<Stage> sceneStage(Scene scene) {
 // A different tenth of the sprites each frame steps a few pixels and back.
 void moveATenth(Stage& stage, int64_t frame) {
     const double step = frame % 2 ? 3 : -3;
+    const size_t first = stage.children().size() - kSprites;  // above the ground, when there is one
     for (int i = static_cast<int>(frame % 10); i < kSprites; i += 10) {
-        const auto& s = stage.children()[static_cast<size_t>(i)];
+        const auto& s = stage.children()[first + static_cast<size_t>(i)];
         s->setX(s->x() + step);
         s->setY(s->y() + step / 3);
     }
@@ -110,9 +130,9 @@ void keptATenthMoving(benchmark::State& state) {
     frames(state, true, [](Stage& s) { s.renderNow(); });
 }
 
-// Scenes: 0 plain, 1 filtered, 2 masked.
+// Scenes: 0 plain, 1 filtered, 2 masked, 3 blended.
 void scenes(benchmark::internal::Benchmark* b) {
-    b->ArgName("scene")->Arg(Plain)->Arg(Filtered)->Arg(Masked)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->ArgName("scene")->Arg(Plain)->Arg(Filtered)->Arg(Masked)->Arg(Blended)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 }  // namespace
