@@ -7,16 +7,12 @@
 #include "support/TestPaths.h"
 
 namespace testsupport {
-namespace {
-
-int distance(uint32_t a, uint32_t b) {
+int channelDistance(uint32_t a, uint32_t b) {
     int worst = 0;
     for (int shift = 0; shift < 32; shift += 8)
         worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
     return worst;
 }
-
-}  // namespace
 
 std::string differsFromPicture(const flash::display::BitmapData& actual, const std::filesystem::path& reviewed,
                                const std::string& outputName, int tolerance) {
@@ -42,7 +38,7 @@ std::string differsFromPicture(const flash::display::BitmapData& actual, const s
     for (int y = 0; y < actual.height(); ++y)
         for (int x = 0; x < actual.width(); ++x) {
             const uint32_t a = actual.getPixel32(x, y), e = expected->getPixel32(x, y);
-            const int d = distance(a, e);
+            const int d = channelDistance(a, e);
             // Faded to a quarter of its contrast, so that the red marks stand out.
             uint32_t faded = 0xFF000000;
             for (int shift : {16, 8, 0}) faded |= (0xC0 + ((e >> shift) & 0xFF) / 4) << shift;

@@ -1,11 +1,15 @@
 // Compares a rendered picture with the one reviewed by eye and kept beside the test.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
 #include "flash/display/BitmapData.h"
 
 namespace testsupport {
+
+// The largest difference of one channel (alpha, red, green, blue) between two pixels.
+int channelDistance(uint32_t a, uint32_t b);
 
 // "" when every channel of every pixel lies within `tolerance` of the reviewed PNG. Otherwise what
 // differs, and the actual picture ("<name>.png") and a diff ("<name>-diff.png": differing pixels

@@ -7,9 +7,7 @@ namespace flash::filters {
 namespace {
 GlowSpec specOf(const BevelFilter& f) {
     GlowSpec s;
-    s.placement = f.type == u"outer"  ? GlowSpec::Placement::Outer
-                  : f.type == u"full" ? GlowSpec::Placement::Full
-                                      : GlowSpec::Placement::Inner;
+    s.placement = GlowSpec::placementOf(f.type);
     s.ramp = bevelRamp(f.highlightColor, f.highlightAlpha, f.shadowColor, f.shadowAlpha);
     s.blurX = f.blurX;
     s.blurY = f.blurY;

@@ -36,6 +36,10 @@ int offsetPixels(double v) {
 
 }  // namespace
 
+GlowSpec::Placement GlowSpec::placementOf(const std::u16string& type) {
+    return type == u"outer" ? Placement::Outer : type == u"full" ? Placement::Full : Placement::Inner;
+}
+
 void GlowSpec::setOffset(double angle, double distance) {
     const double rad = angle * std::numbers::pi / 180;
     dx = offsetPixels(std::cos(rad) * distance);

@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "flash/filters/BitmapFilter.h"
 
@@ -19,6 +20,8 @@ struct GlowSpec {
     bool knockout = false;
     bool hideObject = false;
 
+    // The placement a filter's type names: "inner", "outer" or "full" (anything else: inner).
+    static Placement placementOf(const std::u16string& type);
     // The shift of a filter that casts its glow at an angle (degrees) and a distance.
     void setOffset(double angle, double distance);
     FilterMargins margins() const;

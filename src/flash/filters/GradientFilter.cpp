@@ -51,9 +51,7 @@ void GradientFilter::setRatiosValue(const Value& v) {
 
 GlowSpec GradientFilter::spec() const {
     GlowSpec s;
-    s.placement = type == u"outer"  ? GlowSpec::Placement::Outer
-                  : type == u"full" ? GlowSpec::Placement::Full
-                                    : GlowSpec::Placement::Inner;
+    s.placement = GlowSpec::placementOf(type);
     s.ramp = ramp();
     s.blurX = blurX;
     s.blurY = blurY;

@@ -95,9 +95,13 @@ void blendLayer(cairo_t* cr, cairo_surface_t* layer, const PixelBox& box, double
     if (mode == BlendMode::Subtract || mode == BlendMode::Invert) {
         blendByHand(cr, layer, box, alpha, mode);
     } else {
-        cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-        cairo_clip(cr);
-        cairo_set_operator(cr, operatorOf(mode));
+        const cairo_operator_t op = operatorOf(mode);
+        // Over leaves alone what the layer does not cover; the others are held to its box.
+        if (op != CAIRO_OPERATOR_OVER) {
+            cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+            cairo_clip(cr);
+        }
+        cairo_set_operator(cr, op);
         cairo_set_source_surface(cr, layer, box.x0, box.y0);
         cairo_paint_with_alpha(cr, alpha);
     }

@@ -17,11 +17,14 @@
 #include "flash/render/JpegCodec.h"
 #include "flash/render/PngCodec.h"
 #include "flash/text/TextField.h"
+#include "support/ExpectedPicture.h"
 #include "support/TestPaths.h"
 #include "support/TestStage.h"
 
 using namespace flash;
 using namespace flash::display;
+
+using testsupport::channelDistance;
 
 namespace {
 
@@ -30,13 +33,6 @@ std::shared_ptr<Shape> rectShape(double x, double y, double w, double h, uint32_
     s->graphics()->beginFill(color);
     s->graphics()->drawRect(x, y, w, h);
     return s;
-}
-
-int channelDistance(uint32_t a, uint32_t b) {
-    int worst = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-    return worst;
 }
 
 }  // namespace
