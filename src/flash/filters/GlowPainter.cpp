@@ -74,9 +74,12 @@ void paintGlow(const render::PixelView& view, const GlowSpec& spec) {
     const bool inner = spec.placement == GlowSpec::Placement::Inner;
     // The source's alpha, shifted by the offset; outside the source counts as transparent. An inner
     // glow works on the inverted alpha, which is full beyond the layer: the plane reaches as far
-    // beyond it as the blur spreads, so that what lies there blurs in.
-    const int px = inner ? render::blurSpread(spec.blurX, spec.passes) : 0;
-    const int py = inner ? render::blurSpread(spec.blurY, spec.passes) : 0;
+    // beyond it as the blur spreads, so that what lies there blurs in; but no further than the
+    // widest box (255 pixels), beyond which it reads as full: that far out the passes change little,
+    // and the widest blur at the highest quality on a small object no longer costs seconds.
+    constexpr int kMostReach = 255;
+    const int px = inner ? std::min(render::blurSpread(spec.blurX, spec.passes), kMostReach) : 0;
+    const int py = inner ? std::min(render::blurSpread(spec.blurY, spec.passes), kMostReach) : 0;
     const int pw = w + 2 * px, ph = h + 2 * py;
     std::vector<uint8_t> mask(static_cast<size_t>(pw) * ph, inner ? 255 : 0);
     const int x0 = std::max(0, spec.dx + px), x1 = std::min(pw, w + spec.dx + px);
