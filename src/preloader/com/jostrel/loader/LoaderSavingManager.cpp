@@ -66,7 +66,8 @@ LoaderSavingManager::Bytes copyOf(const flash::utils::ByteArray& bytes) {
 }  // namespace
 
 struct LoaderSavingManager::State {
-    // The index store outlives a run (the runtime keeps its open stores): leave no listener on it.
+    // The index store can outlive a run (the runtime hands it to whoever still holds it): leave no
+    // listener on it.
     ~State() {
         if (indexStore && statusListener)
             indexStore->removeEventListener(flash::events::NetStatusEvent::NET_STATUS, statusListener);

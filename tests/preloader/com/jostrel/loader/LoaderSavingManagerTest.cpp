@@ -14,6 +14,7 @@
 #include "flash/core/Utf8.h"
 #include "flash/filesystem/File.h"
 #include "flash/net/SharedObject.h"
+#include "flash/net/SharedObjectCodec.h"
 #include "flash/utils/Dictionary.h"
 #include "flash/xml/XML.h"
 #include "preloader/com/jostrel/PreloaderDomain.h"
@@ -151,6 +152,23 @@ TEST_F(LoaderSavingManagerTest, QueuedFilesAreServedBeforeTheyAreWrittenAndBytes
     EXPECT_EQ(text(stored), "original");
     stored->mutableBytes()[0] = 'Z';  // whatever a consumer does to its copy
     EXPECT_EQ(text(Store::loadCachedFile(u"ui/a.swf", u"m1")), "original");
+}
+
+// A file's store that stayed in memory would serve its old bytes after the file on disk changed.
+TEST_F(LoaderSavingManagerTest, ASavedOrServedFileIsNotHeldOnceItsCopyIsHandedOn) {
+    cachingRun();
+    const auto rewriteOnDisk = [this](const std::string& content) {
+        auto record = flash::newObject({{u"data", Value(bytes(content))}});
+        const auto encoded = flash::net::SharedObjectCodec::encode(*record);
+        std::ofstream(fileOf(u"ui-big-swf"), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(encoded.data()), static_cast<std::streamsize>(encoded.size()));
+    };
+    Store::cacheFile(u"ui/big.swf", bytes("saved"), u"m");
+    saveAll();
+    rewriteOnDisk("after the save");
+    EXPECT_EQ(text(Store::loadCachedFile(u"ui/big.swf", u"m")), "after the save");
+    rewriteOnDisk("after serving");
+    EXPECT_EQ(text(Store::loadCachedFile(u"ui/big.swf", u"m")), "after serving");
 }
 
 TEST_F(LoaderSavingManagerTest, KeysDropAPlainSchemeAndHostAndDashTheRest) {
