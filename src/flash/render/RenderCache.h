@@ -47,15 +47,16 @@ struct RenderCache {
     void keepLayer(cairo_surface_t* surface, const LayerKey& key);
     void keepTint(cairo_surface_t* surface, uint64_t version, const geom::ColorAdjust& color);
 
+    // The mask as the last paint saw it, so that a mask moved from above is noticed. First, as the
+    // check before every frame reads them and nothing else.
+    const display::DisplayObject* watchedMask = nullptr;
+    geom::Affine watchedMaskMatrix;
+    bool watched = false;
     cairo_surface_t* layer = nullptr;
     LayerKey layerKey;
     cairo_surface_t* tint = nullptr;
     uint64_t tintVersion = 0;
     geom::ColorAdjust tintColor;
-    // The mask as the last paint saw it, so that a mask moved from above is noticed.
-    const display::DisplayObject* watchedMask = nullptr;
-    geom::Affine watchedMaskMatrix;
-    bool watched = false;
 };
 
 }  // namespace flash::render

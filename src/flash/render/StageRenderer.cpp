@@ -100,9 +100,8 @@ void StageRenderer::checkMasks(display::Stage& stage) {
                        (mask && (!(maskMatrix(*mask) == cache.watchedMaskMatrix) || mask->renderRecord().changes != 0));
         // A clip layer is a sibling: what moves them both moves the object too, and whatever else
         // changes the clip marks it, until the renderer clears the marks below.
-        const auto clips = Painter::clipChain(*o);
-        changed = changed || std::any_of(clips.begin(), clips.end(),
-                                         [](const DisplayObject* k) { return k->renderRecord().changes != 0; });
+        for (const DisplayObject* k = o->clipMask(); k && !changed; k = k->clipMask())
+            changed = k->renderRecord().changes != 0;
         if (changed) o->renderChanged(Change::Placement | Change::Content);
         // A mask off the stage has no other reader of its marks; one on it is cleared below.
         if (mask && mask->stage() != &stage) clear(*mask);
