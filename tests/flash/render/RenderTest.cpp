@@ -159,6 +159,20 @@ TEST(Render, FiltersAndTextShow) {
     EXPECT_LE(s->getColorBoundsRect(0xFFFFFFFF, 0xFFFFFFFF, false)->bottom(), 28);  // nothing from the hidden one
 }
 
+TEST(Render, AMaskCutsWhatTheFiltersSpreadToo) {
+    Player player;
+    auto stage = testsupport::stageWithSurface(40, 20);
+    auto glowing = rectShape(10, 5, 10, 10, 0xFF0000);
+    glowing->setFilters({create<filters::GlowFilter>(0x0000FF, 1, 8, 8, 4, 1)});
+    auto mask = rectShape(0, 0, 22, 20, 0);
+    stage->addChild(glowing);
+    stage->addChild(mask);
+    glowing->setMask(mask);
+    stage->renderNow();
+    EXPECT_NE(stage->surface()->getPixel(8, 10), 0xFFFFFFu);   // the glow, inside the mask
+    EXPECT_EQ(stage->surface()->getPixel(23, 10), 0xFFFFFFu);  // within its reach, but outside the mask
+}
+
 TEST(Render, BlendModesCombineEachChannelWithWhatLiesBelow) {
     Player player;
     auto stage = testsupport::stageWithSurface(20, 10);
