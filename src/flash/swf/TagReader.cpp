@@ -1,6 +1,7 @@
 #include "flash/swf/TagReader.h"
 
 #include "flash/core/NumberText.h"
+#include "flash/swf/FilterList.h"
 #include "flash/swf/FormatError.h"
 #include "flash/swf/ShapeReader.h"
 
@@ -9,33 +10,6 @@ namespace {
 
 Bytes copy(std::span<const uint8_t> b) {
     return Bytes(b.begin(), b.end());
-}
-
-// Walks a filter list to find where it ends; the runtime keeps its bytes as they are.
-void skipFilters(ByteReader& in) {
-    const unsigned count = in.u8();
-    for (unsigned i = 0; i < count; ++i) {
-        const unsigned id = in.u8();
-        switch (id) {
-            case 0: in.skip(23); break;  // drop shadow
-            case 1: in.skip(9); break;   // blur
-            case 2: in.skip(15); break;  // glow
-            case 3: in.skip(27); break;  // bevel
-            case 4:                      // gradient glow
-            case 7: {                    // gradient bevel
-                const unsigned colors = in.u8();
-                in.skip(colors * 5u + 19);
-                break;
-            }
-            case 5: {  // convolution
-                const unsigned x = in.u8(), y = in.u8();
-                in.skip(8 + size_t(x) * y * 4 + 5);
-                break;
-            }
-            case 6: in.skip(80); break;  // colour matrix
-            default: throw FormatError(u"unknown filter " + intToString(id));
-        }
-    }
 }
 
 PlaceObject placeObject(ByteReader& in, uint8_t version) {
@@ -57,8 +31,9 @@ PlaceObject placeObject(ByteReader& in, uint8_t version) {
     if (f & 0x40) p.clipDepth = in.u16();
     if (f2 & 0x01) {
         const size_t start = in.position();
+        // The list's bytes are kept as they are; reading it finds where it ends.
         ByteReader probe = in;
-        skipFilters(probe);
+        FilterList::read(probe);
         p.filters = copy(in.bytes(probe.position() - start));
     }
     if (f2 & 0x02) p.blendMode = in.u8();
