@@ -1,4 +1,5 @@
-// Cost of the component base: making and disposing many components, and style attributes set by name.
+// Cost of the component base: making and disposing many components, style attributes set by name, and
+// a button's outline hit area from a 20 by 20 bitmap background drawn at a large size.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -6,8 +7,12 @@
 
 #include "com/jostrel/ui/core/Component.h"
 #include "com/jostrel/utils/ObjectUtils.h"
+#include "com/jostrel/utils/PNGHitAreaFactory.h"
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
+#include "flash/core/Player.h"
+#include "flash/display/Bitmap.h"
+#include "flash/display/BitmapData.h"
 #include "flash/xml/XML.h"
 
 using com::jostrel::ui::core::Component;
@@ -47,6 +52,17 @@ void BM_StyleAttributesByName(benchmark::State& state) {
         benchmark::Counter(attributes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StyleAttributesByName);
+
+// The hit area that a button draws from its bitmap, the bitmap stretched to the argument's size.
+void BM_OutlineHitAreaOfAStretchedBitmap(benchmark::State& state) {
+    flash::Player player;
+    auto pixels = flash::create<flash::display::BitmapData>(20, 20, true, 0xFF336699u);
+    auto bitmap = flash::create<flash::display::Bitmap>(pixels);
+    bitmap->setWidth(static_cast<double>(state.range(0)));
+    bitmap->setHeight(static_cast<double>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(com::jostrel::utils::PNGHitAreaFactory::drawHitArea(bitmap));
+}
+BENCHMARK(BM_OutlineHitAreaOfAStretchedBitmap)->Arg(20)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,14 +4,11 @@
 // "ratio" is ours over the baseline; "peak" is the most memory the call held at once, over the body.
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
-#include <malloc.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <random>
 
 #include "flash/core/Player.h"
@@ -23,29 +20,7 @@
 #include "host/NameScan.h"
 #include "host/SwfFixer.h"
 
-// Live heap bytes and their high-water mark, for the "peak" counter.
-namespace {
-std::atomic<int64_t> liveBytes{0}, peakBytes{0};
-void* counted(size_t size) {
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    const int64_t now = liveBytes += int64_t(malloc_usable_size(p));
-    for (int64_t peak = peakBytes; now > peak && !peakBytes.compare_exchange_weak(peak, now);) {
-    }
-    return p;
-}
-void uncounted(void* p) {
-    if (!p) return;
-    liveBytes -= int64_t(malloc_usable_size(p));
-    std::free(p);
-}
-}  // namespace
-void* operator new(size_t size) { return counted(size); }
-void* operator new[](size_t size) { return counted(size); }
-void operator delete(void* p) noexcept { uncounted(p); }
-void operator delete[](void* p) noexcept { uncounted(p); }
-void operator delete(void* p, size_t) noexcept { uncounted(p); }
-void operator delete[](void* p, size_t) noexcept { uncounted(p); }
+#include "HeapCount.h"
 
 namespace {
 
@@ -145,12 +120,11 @@ struct Timed {
 // One call of the patch; the input is made before the clock starts.
 Timed fixOnce(const Bytes& movie, bool expectPatched) {
     auto input = flash::utils::ByteArray::fromBytes(movie);
-    const int64_t before = liveBytes;
-    peakBytes = before;
+    const int64_t before = bench::restartPeak();
     const auto start = Clock::now();
     auto out = fixer().fix(input);
     const auto end = Clock::now();
-    const double peak = double(peakBytes - before) / double(kBody);
+    const double peak = double(bench::peakHeap - before) / double(kBody);
     if ((out != input) != expectPatched) std::abort();
     out.reset();
     settle();

@@ -1,6 +1,7 @@
 // The game's local file store: files written per second by the per-frame save loop (small files
-// and 1 MB ones), and a lookup while 200 files of 1 MB wait to be saved (the last queued one, which
-// is copied out, and an address that is neither queued nor stored).
+// and 1 MB ones), a lookup while 200 files of 1 MB wait to be saved (the last queued one, which
+// is copied out, and an address that is neither queued nor stored), and the heap that the store
+// holds after saving 64 files of 1 MiB and after serving them in a later run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "flash/filesystem/File.h"
 #include "flash/net/SharedObject.h"
 #include "flash/utils/ByteArray.h"
+
+#include "HeapCount.h"
 
 namespace {
 
@@ -55,7 +58,7 @@ std::u16string address(int i) {
 void BM_StoreSavesFiles(benchmark::State& state) {
     const auto size = static_cast<size_t>(state.range(0));
     constexpr int kFiles = 50;
-    flash::Player player;  // first: the file roots and the stores are the running player's
+    flash::Player player;  // the storage root belongs to the player
     Storage storage;
     const auto bytes = filled(size, 7);
     int64_t saved = 0;
@@ -76,7 +79,7 @@ BENCHMARK(BM_StoreSavesFiles)->Arg(16 << 10)->Arg(1 << 20)->Unit(benchmark::kMil
 
 void BM_LookupWith200QueuedFiles(benchmark::State& state) {
     const bool queued = state.range(0) != 0;
-    flash::Player player;
+    flash::Player player;  // the storage root belongs to the player
     Storage storage;
     Storage::cachingRun();
     for (int i = 0; i < 200; ++i) LoaderSavingManager::cacheFile(address(i), filled(1 << 20, static_cast<uint8_t>(i)), u"m");
@@ -85,6 +88,45 @@ void BM_LookupWith200QueuedFiles(benchmark::State& state) {
     state.SetLabel(queued ? "last queued (1 MB copied out)" : "not queued");
 }
 BENCHMARK(BM_LookupWith200QueuedFiles)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// Files arrive one by one, as downloads do, and each is saved before the next; a later run serves
+// them all, and the consumer lets each go. The counters are MiB over what was live before each
+// phase: what the store still holds after it ("held") and the most it held at once ("peak").
+void BM_StoreHeldHeap(benchmark::State& state) {
+    constexpr int kFiles = 64;
+    constexpr size_t kSize = 1 << 20;
+    constexpr double kMiB = 1 << 20;
+    flash::Player player;  // the storage root belongs to the player
+    Storage storage;
+    const auto bytes = filled(kSize, 3);
+    for (auto _ : state) {
+        std::filesystem::remove_all(SharedObject::folder()->path());
+        Storage::cachingRun();
+        const int64_t beforeSave = bench::restartPeak();
+        for (int i = 0; i < kFiles; ++i) {
+            LoaderSavingManager::cacheFile(address(i), bytes, u"m");
+            LoaderSavingManager::saveFilesToLocal();
+            while (LoaderSavingManager::hasFileToSave()) player.runFrame();
+        }
+        const double heldAfterSave = double(bench::liveHeap - beforeSave) / kMiB;
+        const double peakSave = double(bench::peakHeap - beforeSave) / kMiB;
+        // A later run: what the first held in memory is forgotten, the files on disk stay.
+        SharedObject::forgetAll();
+        edition::RunningPreloader::start(edition::Editions::base());
+        LoaderSavingManager::setup();
+        const int64_t beforeServe = bench::restartPeak();
+        for (int i = 0; i < kFiles; ++i) {
+            auto served = LoaderSavingManager::loadCachedFile(address(i), u"m");
+            if (!served || served->length() != kSize) state.SkipWithError("a saved file was not served");
+        }
+        state.counters["saved_MiB"] = double(kFiles) * kSize / kMiB;
+        state.counters["held_after_save_MiB"] = heldAfterSave;
+        state.counters["peak_save_MiB"] = peakSave;
+        state.counters["held_after_serve_MiB"] = double(bench::liveHeap - beforeServe) / kMiB;
+        state.counters["peak_serve_MiB"] = double(bench::peakHeap - beforeServe) / kMiB;
+    }
+}
+BENCHMARK(BM_StoreHeldHeap)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -24,8 +24,8 @@ namespace {
 using com::jostrel::loader::LoaderSavingManager;
 using flash::net::SharedObject;
 
-const char16_t* const kKeys[] = {u"ui-pt-swf-mainloading-swf", u"ui-pt-xml-xml-png", u"2-png", u"maps-7-7-maps",
-                                 u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", u"https---h-a-png"};
+const char16_t* const kAddresses[] = {u"ui/pt/swf/mainloading.swf", u"ui/pt/xml/xml.png", u"2.png", u"maps/7/7.maps",
+                                      u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", u"https://h/a.png"};
 
 std::shared_ptr<flash::Object> storedIndex() {
     return SharedObject::getLocal(LoaderSavingManager::INDEX_STORE, flash::Value(u"/"))->data()->getProperty(u"data").toObject();
@@ -48,11 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     flash::Player player;
-    flash::filesystem::File::setStorageRoot(storage);  // the file roots are the running player's
+    // The file roots belong to the player: each run's player is given the folder.
+    flash::filesystem::File::setStorageRoot(storage);
     SharedObject::forgetAll();
     edition::RunningPreloader::start(edition::Editions::get(edition::EditionId::PortugueseB));
     auto index = flash::newObject();
-    for (const char16_t* key : kKeys) index->setDynamic(key, flash::Value(u"m"));
+    std::set<std::u16string> allowed;
+    for (const char16_t* address : kAddresses) allowed.insert(LoaderSavingManager::keyOf(address));
+    for (const auto& key : allowed) index->setDynamic(key, flash::Value(u"m"));
     index->setDynamic(u"version", flash::Value(3));
     SharedObject::getLocal(LoaderSavingManager::INDEX_STORE, flash::Value(u"/"))->data()->setProperty(u"data", flash::Value(index));
     LoaderSavingManager::setup();
@@ -61,7 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const auto after = storedIndex();
     if (!after) std::abort();
-    std::set<std::u16string> allowed(std::begin(kKeys), std::end(kKeys));
     allowed.insert(u"version");
     for (const auto& [key, value] : after->dynamicProperties())
         if (!allowed.count(key)) std::abort();

@@ -1,6 +1,6 @@
 // Fuzzes the movie reader (header forms, tags), the code block reader and what loading reads from
 // the records (bitmap pixels, shape outlines, timelines); what reads must write back and read
-// again to the same records.
+// again to the same records, without damage (damaged tags are passed by).
 #include <cstddef>
 #include <cstdint>
 
@@ -58,8 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)definition.mainTimeline();
     } catch (const FormatError&) {
     }
+    // A damaged tag is passed by, not kept: what was read writes and reads again whole, with no damage.
     movie.header.form = Form::Uncompressed;
     const Movie again = MovieReader::read(MovieWriter::write(movie));
-    if (!(again.tags == movie.tags)) __builtin_trap();
+    if (!(again.tags == movie.tags) || !again.damage.empty()) __builtin_trap();
     return 0;
 }

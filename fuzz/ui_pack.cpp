@@ -3,8 +3,8 @@
 // decompressed records and compressed here (bit 1) or as the body itself. Oracle: exactly one of
 // the two callbacks, once; for compressed records, done exactly when a plain walk of the records
 // (a signed name length that is not negative, the name, a big-endian length, the document, up to
-// the very last byte) finds every length inside the bytes and every document an XML element, with
-// that many documents.
+// the very last byte) finds every length inside the bytes and no document whose markup is broken,
+// with as many documents as there are elements (an empty or text-only document is skipped).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,12 +23,14 @@
 
 namespace {
 
-bool isElement(const std::string& utf8) {
+enum class Document { Element, Skipped, Broken };
+
+Document kindOf(const std::string& utf8) {
     try {
         const auto xml = flash::xml::XML::parse(flash::fromUtf8(utf8));
-        return xml && xml->isElement();
+        return xml && xml->isElement() ? Document::Element : Document::Skipped;
     } catch (const flash::Error&) {
-        return false;
+        return Document::Broken;
     }
 }
 
@@ -43,9 +45,10 @@ std::optional<size_t> walk(const std::string& records) {
         uint32_t length = 0;
         for (int i = 0; i < 4; ++i) length = (length << 8) | static_cast<uint8_t>(records[at++]);
         if (records.size() - at < length) return std::nullopt;
-        if (!isElement(records.substr(at, length))) return std::nullopt;
+        const Document kind = kindOf(records.substr(at, length));
+        if (kind == Document::Broken) return std::nullopt;
         at += length;
-        ++count;
+        if (kind == Document::Element) ++count;
     }
     return count;
 }

@@ -53,6 +53,7 @@
 #include "preloader/LoginPreload.h"
 #include "preloader/NormalLuncher.h"
 #include "preloader/TipText.h"
+#include "preloader/WholePart.h"
 #include "queue/LoginQueue.h"
 #include "queue/LoginQueueView.h"
 #include "utils/CrytoUtils.h"
@@ -619,8 +620,7 @@ void Loading::onMD5LoadProgress(const std::shared_ptr<flash::Object>& info) {
 }
 
 int32_t Loading::smallProgress(double fraction, double base, double span) {
-    const double value = base + fraction * span;
-    return std::isfinite(value) ? static_cast<int32_t>(std::trunc(value)) : 0;
+    return preloader::wholePart(base + fraction * span);
 }
 
 void Loading::showSmallProgress(const std::shared_ptr<flash::Object>& info, double base, double span) {

@@ -375,4 +375,24 @@ TEST_F(FetcherRoad, AResetDropsTheRequestUnderWayAndHostContentWaitingForItsTurn
     EXPECT_EQ(completes, before);
 }
 
+TEST_F(FetcherRoad, AFetcherMadeWithATargetNamesItInEveryEvent) {
+    server.resources().publish("/br/s1/res/t.png", gameserver::filledBytes(3000));
+    auto target = flash::create<flash::events::EventDispatcher>();
+    const Value args[] = {Value(target)};
+    auto named = std::dynamic_pointer_cast<BaseLoaderII>(
+        flash::NativeLibrary::named("preloader").find(u"com.jostrel.loaderii.BaseLoaderII")->construct(args));
+    ASSERT_TRUE(named);
+    std::vector<std::string> seen;
+    for (const auto& type : {LoaderEventII::PROGRESS, LoaderEventII::COMPLETE})
+        named->addEventListener(type, [&](flash::events::Event& e) {
+            seen.push_back(flash::toUtf8(e.type()) + (e.target() == target.get() && e.currentTarget() == target.get() ? " target" : " other"));
+        });
+    named->info = request(u"res/t.png");
+    named->startLoad(u"res/t.png");
+    ASSERT_TRUE(player.runUntil([&] { return !seen.empty() && seen.back().starts_with("complete"); }, 20000));
+    settle();
+    EXPECT_GE(seen.size(), 2u);
+    for (const auto& line : seen) EXPECT_TRUE(line.ends_with(" target")) << line;
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 // host leaves for its start screen during the boot, then starts on another platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "com/jostrel/ui/ComponentFactory.h"
@@ -14,6 +15,7 @@
 #include "edition/Editions.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Utf8.h"
+#include "flash/display/MovieClip.h"
 #include "flash/display/Stage.h"
 #include "flash/ui/Mouse.h"
 #include "gameserver/VersionTables.h"
@@ -77,6 +79,44 @@ TEST_F(GameStartRoad, EachEditionLogsInAndBootsTheClientToItsReadyCoreBehindTheB
         EXPECT_TRUE(com::jostrel::ui::ComponentFactory::Instance()->model()->getSet(u"lightFilter")) << label;
         EXPECT_TRUE(uncaughtLines().empty()) << label << "\n" << dump();
         EXPECT_TRUE(server->errorReports().received().empty()) << label;
+    }
+}
+
+// At the two light resolutions the host scales the game: the stage is the app's own movie size,
+// fitted whole into the surface, so the game's screens show whole (the Doctor button and the item
+// progress text of the big loading screen too) and a tap lands where it shows.
+TEST_F(GameStartRoad, InScaledModeTheWholeBigLoadingScreenShows) {
+    ASSERT_TRUE(playToTheBoot(0)) << dump();
+    const auto screen = loading::MaxLoading::Instance();
+    auto stage = flash::display::Stage::current();
+    struct Case {
+        int32_t resHeight, width, height;
+    };
+    for (const Case& c : std::vector<Case>{{-480, 853, 480}, {-540, 960, 540}}) {
+        main()->display().resHeight = c.resHeight;
+        main()->display().applyResolution();
+        player.advance(500);
+        const std::string label = std::to_string(c.width) + "x" + std::to_string(c.height);
+        ASSERT_TRUE(screen->clip() && screen->parent()) << label;
+        ASSERT_EQ(stage->surfaceWidth(), c.width) << label;
+        ASSERT_EQ(stage->scaleMode(), u"showAll") << label;
+        EXPECT_EQ(stage->stageWidth(), 1280) << label;
+        EXPECT_EQ(stage->stageHeight(), 720) << label;
+        const std::u16string logged = u"superfície " + flash::ascii(label) + u", interface do jogo 1280x720 (escalada)";
+        const auto& lines = main()->lines().lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::u16string& l) { return l.ends_with(logged); }))
+            << dump();
+        for (const char16_t* name : {u"doctor", u"childLoadPro"}) {
+            auto part = screen->clip()->getChildByName(name);
+            ASSERT_TRUE(part) << flash::toUtf8(name);
+            const auto box = part->getBounds(stage);
+            double x0, y0, x1, y1;
+            stage->stageToSurface().apply(box->x, box->y, x0, y0);
+            stage->stageToSurface().apply(box->x + box->width, box->y + box->height, x1, y1);
+            EXPECT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= c.width && y1 <= c.height)
+                << flash::toUtf8(name) << " at " << x0 << "," << y0 << " to " << x1 << "," << y1 << " on " << label;
+        }
+        screenshot("big-loading-scaled-" + label + ".png");
     }
 }
 

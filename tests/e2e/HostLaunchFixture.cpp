@@ -102,8 +102,11 @@ std::string HostLaunchFixture::dump() const {
 }
 
 void HostLaunchFixture::screenshot(const std::string& name) {
+    // The surface the phone shows, the stage fitted into it as its scale mode says.
     auto stage = flash::display::Stage::current();
-    stage->attachSurface(stage->stageWidth(), stage->stageHeight());
+    const bool sized = stage->surfaceWidth() > 0 && stage->surfaceHeight() > 0;
+    stage->attachSurface(sized ? stage->surfaceWidth() : stage->stageWidth(),
+                         sized ? stage->surfaceHeight() : stage->stageHeight());
     const std::filesystem::path folder(VANDREL_TEST_OUTPUT_DIR);
     std::filesystem::create_directories(folder);
     stage->screenshot((folder / name).string());

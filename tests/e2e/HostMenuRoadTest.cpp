@@ -230,8 +230,11 @@ TEST_F(HostMenuRoad, AZoomTapResizesTheSurfaceAndTheGameHearsTheNewLayout) {
     player.advance(3000);
     EXPECT_EQ(stage->scaleMode(), u"showAll");
     EXPECT_EQ(flash::net::SharedObject::getLocal(u"vandrel_settings")->data()->getProperty(u"resHeight"), flash::Value(-540));
-    // The surface's own resize, then the host's four re-announcements of the new layout.
-    EXPECT_GE(resizes.size(), 4u);
+    // Scaled, the stage keeps the host movie's size: the game hears the surface's own resize, and the
+    // host has no new layout to re-announce.
+    EXPECT_EQ(stage->stageWidth(), 1280);
+    EXPECT_EQ(stage->stageHeight(), 720);
+    EXPECT_EQ(resizes.size(), 1u);
     stage->removeEventListener(flash::events::Event::RESIZE, handle);
 
     tapOn(*main()->controls()->zoomInButton());

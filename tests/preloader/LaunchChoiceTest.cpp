@@ -1,12 +1,14 @@
-// The launch choice of the real edition movies against the stand-in server: the small loading
-// view's figures, an existing player's road through "mainloading" and "background.jpg" to the big
-// loading screen and the client boot in every edition, the background's size rule and failed
-// downloads that still reach the boot, and a new player, whom the choice hands to the new-player
-// road without the big loading screen's files.
+// The launch choice of the real edition movies against the stand-in server: what the small loading
+// view shows while each phase's file stands at half way, an existing player's road through
+// "mainloading" and "background.jpg" to the big loading screen and the client boot in every
+// edition, the background's size rule and failed downloads that still reach the boot, and a new
+// player, whom the choice hands to the new-player road without the big loading screen's files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "Loading.h"
 #include "edition/Editions.h"
@@ -17,12 +19,14 @@
 #include "flash/core/Utf8.h"
 #include "flash/display/Bitmap.h"
 #include "flash/display/MovieClip.h"
+#include "flash/text/TextField.h"
 #include "gameserver/LoadingArt.h"
 #include "gameserver/LoadingBackground.h"
 #include "gameserver/ResourceSite.h"
 #include "gameserver/VersionTables.h"
 #include "loading/LoadingArt.h"
 #include "loading/MaxLoading.h"
+#include "loading/SmallLoading.h"
 #include "preloader/LaunchFixture.h"
 #include "preloader/NormalLuncher.h"
 #include "preloader/RegisterLuncher.h"
@@ -90,16 +94,77 @@ protected:
 
 }  // namespace
 
-TEST(LaunchChoiceFigures, TheSmallViewShowsTheWholePartOfEachPhasesSpan) {
-    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
-    struct Case {
-        double fraction, base, span;
-        int32_t shown;
+TEST_F(LaunchChoice, TheSmallViewShowsEachPhasesSpanWhileItsFileStandsAtHalfWay) {
+    struct Phase {
+        Road road;
+        std::string file;  // the end of the request path
+        double base, span;
     };
-    for (const auto& c : std::vector<Case>{{0.5, 0, 50, 25},  {1, 0, 50, 50},    {0.5, 50, 30, 65},  {0.999, 50, 30, 79},
-                                           {0, 50, 30, 50},   {0.5, 80, 20, 90}, {1, 80, 20, 100},   {nan, 50, 30, 0},
-                                           {inf, 80, 20, 0},  {-inf, 0, 50, 0}})
-        EXPECT_EQ(Loading::smallProgress(c.fraction, c.base, c.span), c.shown) << c.fraction << " " << c.base;
+    for (const auto& run : {kRuns[0], kRuns[3]}) {
+        const std::string label = nameOf(run.edition);
+        const auto& p = platform(run.platform);
+        const std::string dir = "/" + run.platform + "/s1/";
+        const std::string res = gameserver::VersionTables::resourceRoot(p);
+        std::vector<Phase> phases;
+        const bool lineageA = edition::Editions::get(run.edition).lineage == edition::Lineage::A;
+        if (lineageA) {
+            phases.push_back({Road::VersionTables, gameserver::VersionTables::kCodeTable, 0, 50});
+            phases.push_back({Road::VersionTables, gameserver::VersionTables::kResourceTable, 0, 50});
+        } else {
+            phases.push_back({Road::VersionTables, gameserver::VersionTables::kCheckTable, 0, 50});
+        }
+        phases.push_back({Road::NormalUI, "ui/" + p.language + "/swf/mainloading.swf", 50, 30});
+        phases.push_back({Road::LoadingBg, gameserver::LoadingBackground::kFile, 80, 20});
+        for (const auto& phase : phases) {
+            const std::string path = (phase.road == Road::VersionTables ? dir : res) + phase.file;
+            breakFile(path, gameserver::Fault::pausedAtHalf(std::chrono::milliseconds(300)));
+        }
+        server.clearRequests();
+        ASSERT_TRUE(start(run.edition, params(run.platform))) << label;
+        // What the small view shows after every turn of the loop, with the road's step at that time.
+        std::vector<std::pair<Road, int>> seen;
+        const auto shown = [&]() -> std::optional<int> {
+            auto view = loading::SmallLoading::Instance();
+            auto holder = loading::LoadingArt::child<flash::display::DisplayObjectContainer>(view->loadingMc().get(), u"PercentageMc");
+            auto field = loading::LoadingArt::child<flash::text::TextField>(holder.get(), u"txtPercent");
+            if (!field) return std::nullopt;
+            return std::stoi(flash::toUtf8(field->text()));
+        };
+        ASSERT_TRUE(player.runUntil(
+            [&] {
+                const auto l = launcher();
+                if (!l || l->road() < Road::VersionTables) return false;
+                if (const auto value = shown(); value && (seen.empty() || seen.back() != std::make_pair(l->road(), *value)))
+                    seen.emplace_back(l->road(), *value);
+                return l->road() >= Road::SmallExit;
+            },
+            30000))
+            << label;
+        for (const auto& phase : phases) {
+            size_t size = 0;
+            for (const auto& r : server.requests().all())
+                if (r.path.ends_with(phase.file) || r.path.find(phase.file.substr(0, phase.file.rfind('.')) + "_") != std::string::npos)
+                    size = r.bytesSent;
+            ASSERT_GT(size, 1u) << label << " " << phase.file;
+            const double half = static_cast<double>(size / 2) / static_cast<double>(size);
+            const int expected = static_cast<int>(std::trunc(phase.base + half * phase.span));
+            EXPECT_NE(std::find(seen.begin(), seen.end(), std::make_pair(phase.road, expected)), seen.end())
+                << label << " " << phase.file << " at half way should show " << expected;
+        }
+        // Each phase keeps to its span.
+        for (const auto& [road, value] : seen) {
+            const auto span = std::find_if(phases.begin(), phases.end(), [road](const Phase& ph) { return ph.road == road; });
+            if (span == phases.end()) continue;
+            EXPECT_GE(value, span->base) << label << " road " << int(road);
+            EXPECT_LE(value, span->base + span->span) << label << " road " << int(road);
+        }
+        for (const auto& phase : phases) {
+            const std::string path = (phase.road == Road::VersionTables ? dir : res) + phase.file;
+            server.clearFault(path);
+            for (const auto& served : server.resources().filesUnder(path))
+                if (served.path == path) server.clearFault(gameserver::ResourceSite::versionedPath(path, served.md5));
+        }
+    }
 }
 
 TEST_F(LaunchChoice, AnExistingPlayerOfEachEditionGoesThroughTheBigLoadingScreensFilesToTheBootOfTheClient) {

@@ -1,6 +1,6 @@
 // The new-player road of the real edition movies against the stand-in server: the small view's
 // figures while the creation files arrive, the files each edition asks for and what they set up,
-// the screen on its backdrop with the client's preload behind it, a failed, empty or silent
+// the screen on its backdrop with the client's preload behind it, a failed, empty, late or stalled
 // creation file that still lets the player create a character, and the site's trim switch.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "flash/core/NumberText.h"
 #include "flash/core/Utf8.h"
 #include "flash/display/Stage.h"
+#include "flash/net/HttpEngine.h"
 #include "flash/xml/XML.h"
 #include "gameserver/ResourceSite.h"
 #include "gameserver/ScriptedAnswer.h"
@@ -246,22 +247,28 @@ TEST_F(NewPlayerRoad, AFailedOrEmptyCreationFileStandsAsTheEmptyTextAndTheScreen
     }
 }
 
-TEST_F(NewPlayerRoad, ACreationFileThatNeverAnswersCountsAsFailedAfterTheTimeOut) {
+TEST_F(NewPlayerRoad, ACreationFileTakesAsLongAsTheQueueTakesAndALateOneStillCounts) {
     const auto& br = platform("br");
     const std::string language = gameserver::VersionTables::resourceRoot(br) + "ui/pt/language.dat";
-    breakFile(language, gameserver::Fault::hanging());
+    // Late: it comes after a long silence on the road's own clock, and its text is used.
+    breakFile(language, gameserver::Fault::delayed(std::chrono::milliseconds(3000)));
     ASSERT_TRUE(startAndRunTo({EditionId::PortugueseA, "br"}, State::LoadingFiles));
     const auto r = road();
     ASSERT_TRUE(player.runUntil([&] { return r->finishedCount() == r->neededCount() - 1; }, 20000));
-    // The small view stays while the file is silent, up to the time-out since the last report.
-    player.advance(RegisterLuncher::FILE_TIME_OUT_MS - 500);
+    player.advance(60000);
     EXPECT_EQ(r->state(), State::LoadingFiles);
     EXPECT_TRUE(loading::SmallLoading::Instance()->loadingMc());
-    player.advance(1000);
-    EXPECT_NE(r->state(), State::LoadingFiles);
-    ASSERT_TRUE(player.runUntil([&] { return r->state() == State::Creating; }, 10000));
-    EXPECT_EQ(r->finishedCount(), r->neededCount());
-    EXPECT_EQ(r->files()[kLanguage].text, u"");
+    ASSERT_TRUE(player.runUntil([&] { return r->state() == State::Creating; }, 20000));
+    EXPECT_NE(r->files()[kLanguage].text, u"");
+    EXPECT_NE(manager::LanguageMgr::GetTranslation(u"noviceII.node.AddUserNameFrame.describt01"), u"");
+
+    // Stalled: the transfer fails after the queue's retries, and the road goes on without the file.
+    flash::net::HttpEngine::setTimeouts({2000, 1000});
+    server.clearRequests();
+    breakFile(language, gameserver::Fault::hanging());
+    ASSERT_TRUE(startAndRunTo({EditionId::PortugueseA, "br"}, State::Creating, 60000));
+    EXPECT_EQ(road()->files()[kLanguage].text, u"");
+    EXPECT_EQ(requestsFor("ui/pt/language").size(), 4u) << "the first attempt and the queue's three retries";
     EXPECT_TRUE(manager::LanguageMgr::hasSetup());
     EXPECT_TRUE(uncaught.empty()) << uncaught.front();
 }

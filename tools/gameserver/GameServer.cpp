@@ -115,6 +115,7 @@ struct GameServer::Impl {
     size_t respond(const httplib::Request& req, httplib::Response& res);
     void answer(const httplib::Request& req, httplib::Response& res);
     bool hold(std::chrono::milliseconds wait);
+    void pauseBody(httplib::Response& res, std::chrono::milliseconds wait);
     std::optional<Fault> faultFor(const std::string& path);
     std::optional<std::string> fileFor(const std::string& path);
     const Platform& platform(std::string_view id) const;
@@ -162,6 +163,24 @@ void truncateBody(httplib::Response& res, size_t keep) {
                                  return sink.write(body->data() + offset, keep - offset);
                              });
 }
+
+}  // namespace
+
+// The first half of the body goes out, then, after the wait (cut short by a stop), the rest.
+void GameServer::Impl::pauseBody(httplib::Response& res, std::chrono::milliseconds wait) {
+    auto body = std::make_shared<std::string>(std::move(res.body));
+    res.body.clear();
+    const size_t half = body->size() / 2;
+    const std::string type = res.get_header_value("Content-Type");
+    res.set_content_provider(body->size(), type.empty() ? "application/octet-stream" : type,
+                             [this, body, half, wait](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset < half) return sink.write(body->data() + offset, half - offset);
+                                 if (offset == half && !hold(wait)) return false;
+                                 return sink.write(body->data() + offset, body->size() - offset);
+                             });
+}
+
+namespace {
 
 std::optional<std::string> readWhole(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -232,6 +251,11 @@ size_t GameServer::Impl::respond(const httplib::Request& req, httplib::Response&
     }
     if (body) res.set_content(std::move(*body), type);
     else answer(req, res);
+    if (fault->pauseAtHalf.count() > 0) {
+        const size_t size = res.body.size();
+        pauseBody(res, fault->pauseAtHalf);
+        return size;
+    }
     if (!fault->truncateAt) return res.body.size();
     const size_t sent = std::min(*fault->truncateAt, res.body.size());
     truncateBody(res, *fault->truncateAt);

@@ -6,10 +6,13 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "DescriptionFields.h"
+#include "FilterDescription.h"
 #include "PaintedText.h"
 #include "PngImage.h"
 #include "ShapeBuilder.h"
 #include "flash/core/Utf8.h"
+#include "flash/display/BlendMode.h"
 #include "flash/swf/AbcFile.h"
 #include "flash/utils/Compression.h"
 
@@ -18,74 +21,6 @@ namespace {
 
 using nlohmann::json;
 using namespace flash::swf;
-
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
-    throw std::runtime_error(where + ": " + what);
-}
-
-void allowOnly(const json& o, std::initializer_list<const char*> keys, const std::string& where) {
-    if (!o.is_object()) fail(where, "expected an object");
-    for (const auto& item : o.items()) {
-        const std::string& key = item.key();
-        if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) == keys.end())
-            fail(where, "unknown key \"" + key + "\"");
-    }
-}
-
-double number(const json& o, const char* key, double fallback, const std::string& where) {
-    if (!o.contains(key)) return fallback;
-    const auto& v = o.at(key);
-    if (!v.is_number()) fail(where, std::string("\"") + key + "\" must be a number");
-    return v.get<double>();
-}
-
-bool flag(const json& o, const char* key, bool fallback, const std::string& where) {
-    if (!o.contains(key)) return fallback;
-    const auto& v = o.at(key);
-    if (!v.is_boolean()) fail(where, std::string("\"") + key + "\" must be true or false");
-    return v.get<bool>();
-}
-
-std::string text(const json& o, const char* key, const std::string& fallback, const std::string& where) {
-    if (!o.contains(key)) return fallback;
-    const auto& v = o.at(key);
-    if (!v.is_string()) fail(where, std::string("\"") + key + "\" must be a text");
-    return v.get<std::string>();
-}
-
-std::vector<double> numbers(const json& v, size_t count, const std::string& where) {
-    if (!v.is_array() || v.size() != count) fail(where, "expected " + std::to_string(count) + " numbers");
-    std::vector<double> out;
-    for (const auto& n : v) {
-        if (!n.is_number()) fail(where, "expected numbers");
-        out.push_back(n.get<double>());
-    }
-    return out;
-}
-
-uint8_t byteOf(double unit) {
-    return static_cast<uint8_t>(std::clamp(std::lround(unit * 255), 0L, 255L));
-}
-
-// "#rrggbb" or a number 0xRRGGBB; alpha from 0 to 1.
-Rgba colorOf(const json& v, double alpha, const std::string& where) {
-    uint32_t rgb = 0;
-    if (v.is_number_unsigned() || v.is_number_integer()) {
-        rgb = v.get<uint32_t>();
-    } else if (v.is_string()) {
-        const auto s = v.get<std::string>();
-        if (s.size() != 7 || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-            fail(where, "colour \"" + s + "\" is not #rrggbb");
-        rgb = static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16));
-    } else {
-        fail(where, "a colour is #rrggbb or a number");
-    }
-    return {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), byteOf(alpha)};
-}
-
-std::u16string u16(const std::string& s) {
-    return flash::fromUtf8(s);
-}
 
 FillStyle fillOf(const json& v, const std::string& where) {
     FillStyle f;
@@ -198,6 +133,21 @@ PlaceObject placementOf(const json& p, uint16_t id, uint16_t depth, const std::s
         c.alphaMult = static_cast<int16_t>(std::lround(std::clamp(number(p, "alpha", 1, where), 0.0, 1.0) * 256));
         o.colorTransform = c;
     }
+    if (p.contains("clipDepth")) {
+        const double d = number(p, "clipDepth", 0, where);
+        if (d <= depth || d > 65535 || d != std::floor(d)) fail(where, "a clip depth is a depth above the placement's own");
+        o.clipDepth = static_cast<uint16_t>(d);
+    }
+    // The fields that only the third placement form carries.
+    if (p.contains("filters")) o.filters = FilterList::write(filtersOf(p.at("filters"), where));
+    if (p.contains("blendMode")) {
+        flash::display::BlendMode mode;
+        if (!flash::display::blendModeNamed(u16(text(p, "blendMode", "", where)), mode)) fail(where, "unknown blend mode");
+        o.blendMode = static_cast<uint8_t>(static_cast<int>(mode) + 1);
+    }
+    if (p.contains("cacheAsBitmap")) o.bitmapCache = flag(p, "cacheAsBitmap", false, where) ? 1 : 0;
+    if (p.contains("visible")) o.visible = flag(p, "visible", true, where) ? 1 : 0;
+    if (!o.filters.empty() || o.blendMode || o.bitmapCache || o.visible) o.version = 3;
     return o;
 }
 
@@ -481,7 +431,9 @@ std::vector<Tag> MovieBuilder::timeline(const json& frames, const std::string& w
             tags.emplace_back(RemoveObject{depth.get<uint16_t>()});
         }
         for (const auto& p : f.value("place", json::array())) {
-            allowOnly(p, {"symbol", "name", "depth", "x", "y", "scaleX", "scaleY", "rotation", "alpha"}, at);
+            allowOnly(p, {"symbol", "name", "depth", "x", "y", "scaleX", "scaleY", "rotation", "alpha", "clipDepth", "filters",
+                          "blendMode", "cacheAsBitmap", "visible"},
+                      at);
             const auto symbol = text(p, "symbol", "", at);
             const auto depth = static_cast<uint16_t>(number(p, "depth", nextDepth, at));
             nextDepth = static_cast<uint16_t>(std::max<int>(nextDepth, depth + 1));

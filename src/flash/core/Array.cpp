@@ -42,6 +42,7 @@ std::vector<std::u16string> Array::texts() const {
 void Array::setLength(uint32_t length) {
     if (length > utils::MemoryLimits::ARRAY_ELEMENTS) throw errors::outOfMemory();
     items_.resize(length);
+    ++changes_;
 }
 
 void Array::set(uint32_t index, Value value) {
@@ -50,15 +51,18 @@ void Array::set(uint32_t index, Value value) {
         items_.resize(static_cast<size_t>(index) + 1);
     }
     items_[index] = std::move(value);
+    ++changes_;
 }
 
 uint32_t Array::push(Value value) {
     items_.push_back(std::move(value));
+    ++changes_;
     return length();
 }
 
 uint32_t Array::push(std::span<const Value> values) {
     items_.insert(items_.end(), values.begin(), values.end());
+    ++changes_;
     return length();
 }
 
@@ -66,6 +70,7 @@ Value Array::pop() {
     if (items_.empty()) return Value();
     Value v = std::move(items_.back());
     items_.pop_back();
+    ++changes_;
     return v;
 }
 
@@ -73,11 +78,13 @@ Value Array::shift() {
     if (items_.empty()) return Value();
     Value v = std::move(items_.front());
     items_.erase(items_.begin());
+    ++changes_;
     return v;
 }
 
 uint32_t Array::unshift(std::span<const Value> values) {
     items_.insert(items_.begin(), values.begin(), values.end());
+    ++changes_;
     return length();
 }
 
@@ -89,6 +96,7 @@ std::shared_ptr<Array> Array::splice(double start, double deleteCount, std::span
     auto removed = create<Array>(std::vector<Value>(items_.begin() + from, items_.begin() + from + n));
     items_.erase(items_.begin() + from, items_.begin() + from + n);
     items_.insert(items_.begin() + from, insert.begin(), insert.end());
+    ++changes_;
     return removed;
 }
 
@@ -136,6 +144,7 @@ std::u16string Array::join(std::u16string_view separator) const {
 
 Array& Array::reverse() {
     std::reverse(items_.begin(), items_.end());
+    ++changes_;
     return *this;
 }
 
@@ -163,6 +172,7 @@ Array& Array::sort(const Compare& compare, uint32_t options) {
         const double c = compare(a, b);
         return descending ? c > 0 : c < 0;
     });
+    ++changes_;
     return *this;
 }
 

@@ -35,7 +35,13 @@ public:
     // Growing fills with undefined; a length beyond what a dense list can hold is out of memory.
     void setLength(uint32_t length);
     const std::vector<Value>& items() const { return items_; }
-    std::vector<Value>& items() { return items_; }
+    // Counts as a change: the caller may edit the values.
+    std::vector<Value>& items() {
+        ++changes_;
+        return items_;
+    }
+    // Grows with every change of the values, so that what is built from a list can tell it is stale.
+    uint64_t changeCount() const { return changes_; }
     // undefined past the end
     Value get(uint32_t index) const { return index < items_.size() ? items_[index] : Value(); }
     // Grows the list when the index is past the end.
@@ -75,6 +81,7 @@ public:
 
 private:
     std::vector<Value> items_;
+    uint64_t changes_ = 0;
 };
 
 }  // namespace flash

@@ -1,5 +1,6 @@
 #include "flash/display/DisplayObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -219,6 +220,32 @@ void DisplayObject::setMask(const std::shared_ptr<DisplayObject>& m) {
     renderChanged(placement);
 }
 
+void DisplayObject::setClipDepth(int32_t depth) {
+    depth = std::max(0, depth);
+    if (depth == clipDepth_) return;
+    clipDepth_ = depth;
+    renderChanged(render::RenderRecord::Placement);
+    if (parent_) parent_->assignClips(this);
+}
+
+void DisplayObject::setTimelineDepth(int32_t d) {
+    if (d == timelineDepth_) return;
+    timelineDepth_ = d;
+    if (parent_) parent_->assignClips(this);
+}
+
+void DisplayObject::setBlendMode(BlendMode mode) {
+    if (mode == blendMode_) return;
+    blendMode_ = mode;
+    renderChanged(render::RenderRecord::Placement);
+}
+
+void DisplayObject::setBlendModeValue(const std::u16string& name) {
+    BlendMode mode;
+    if (!blendModeNamed(name, mode)) throw errors::notAcceptedValue(u"blendMode");
+    setBlendMode(mode);
+}
+
 std::vector<std::shared_ptr<filters::BitmapFilter>> DisplayObject::filters() const {
     std::vector<std::shared_ptr<filters::BitmapFilter>> out;
     for (const auto& f : filters_) out.push_back(f->clone());
@@ -356,11 +383,17 @@ bool DisplayObject::hitTestObject(const std::shared_ptr<DisplayObject>& other) c
 }
 
 bool DisplayObject::insideMask(double lx, double ly) const {
-    if (!mask_) return true;
-    double gx, gy, mx, my;
+    if (!mask_ && !clipMask_) return true;
+    double gx, gy;
     concatenatedMatrix().apply(lx, ly, gx, gy);
-    mask_->concatenatedMatrix().inverted().apply(gx, gy, mx, my);
-    return mask_->hitsShape(mx, my);
+    // A clip layer tests the clip layers around it in turn.
+    for (const DisplayObject* m : {mask_.get(), clipMask_}) {
+        if (!m) continue;
+        double mx, my;
+        m->concatenatedMatrix().inverted().apply(gx, gy, mx, my);
+        if (!m->hitsShape(mx, my)) return false;
+    }
+    return true;
 }
 
 bool DisplayObject::hitsShape(double lx, double ly) const {
@@ -387,6 +420,7 @@ const auto registration =
         .accessor(u"name", &DisplayObject::name, &DisplayObject::setName)
         .accessor(u"mask", &DisplayObject::mask, &DisplayObject::setMask)
         .accessor(u"filters", &DisplayObject::filtersValue, &DisplayObject::setFiltersValue)
+        .accessor(u"blendMode", &DisplayObject::blendModeValue, &DisplayObject::setBlendModeValue)
         .accessor(u"cacheAsBitmap", &DisplayObject::cacheAsBitmap, &DisplayObject::setCacheAsBitmap)
         .accessor(u"transform", &DisplayObject::transform, &DisplayObject::setTransform)
         .getter(u"parent", &DisplayObject::parentObject)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "flash/display/BlendMode.h"
 #include "flash/events/EventDispatcher.h"
 #include "flash/filters/BitmapFilter.h"
 #include "flash/geom/ColorTransform.h"
@@ -66,6 +67,21 @@ public:
     std::shared_ptr<DisplayObject> mask() const { return mask_; }
     void setMask(const std::shared_ptr<DisplayObject>& m);
     DisplayObject* maskedObject() const { return maskOf_; }
+    // A timeline's clip layer: placed with a clip depth, it masks the siblings at the depths above
+    // its own up to that one, and is not drawn itself (0: none).
+    int32_t clipDepth() const { return clipDepth_; }
+    void setClipDepth(int32_t depth);
+    // The clip layer whose range this object stands in (the innermost of nested ones), or null.
+    DisplayObject* clipMask() const { return clipMask_; }
+    // Masks, by code or as clip layers, are neither drawn nor hit themselves.
+    bool isMask() const { return maskOf_ || clipDepth_ > 0; }
+
+    // How its pixels combine with what lies below.
+    BlendMode blendMode() const { return blendMode_; }
+    void setBlendMode(BlendMode mode);
+    const std::u16string& blendModeValue() const { return blendModeName(blendMode_); }
+    // ArgumentError for a name that is no blend mode.
+    void setBlendModeValue(const std::u16string& name);
 
     // Copies in, copies out, as the runtime does.
     std::vector<std::shared_ptr<filters::BitmapFilter>> filters() const;
@@ -117,7 +133,7 @@ public:
 
     // Depth at which a movie's timeline placed this object (0: placed by code).
     int32_t timelineDepth() const { return timelineDepth_; }
-    void setTimelineDepth(int32_t d) { timelineDepth_ = d; }
+    void setTimelineDepth(int32_t d);
 
     events::EventDispatcher* eventParent() const override;
 
@@ -144,6 +160,9 @@ private:
     std::u16string name_;
     std::shared_ptr<DisplayObject> mask_;
     DisplayObject* maskOf_ = nullptr;
+    int32_t clipDepth_ = 0;
+    DisplayObject* clipMask_ = nullptr;  // a sibling, kept by the parent while both are its children
+    BlendMode blendMode_ = BlendMode::Normal;
     std::vector<std::shared_ptr<filters::BitmapFilter>> filters_;
     std::shared_ptr<Object> movieInfo_;
     int32_t timelineDepth_ = 0;

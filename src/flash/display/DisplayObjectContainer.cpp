@@ -32,7 +32,28 @@ void sendToTree(const std::shared_ptr<DisplayObject>& object, const std::u16stri
 }  // namespace
 
 DisplayObjectContainer::~DisplayObjectContainer() {
-    for (const auto& c : children_) c->parent_ = nullptr;
+    for (const auto& c : children_) c->parent_ = nullptr, c->clipMask_ = nullptr;
+}
+
+void DisplayObjectContainer::assignClips(const DisplayObject* changed) {
+    if (!hasClips_ && !(changed && changed->clipDepth_ > 0)) return;
+    std::vector<const DisplayObject*> clips;
+    for (const auto& c : children_)
+        if (c->clipDepth_ > 0) clips.push_back(c.get());
+    hasClips_ = !clips.empty();
+    // Ranges go by depth, not by place in the list; objects placed by code stand in none.
+    for (const auto& c : children_) {
+        const int32_t depth = c->timelineDepth_;
+        const DisplayObject* inner = nullptr;
+        if (depth > 0)
+            for (const DisplayObject* k : clips)
+                if (k != c.get() && k->timelineDepth_ > 0 && k->timelineDepth_ < depth && depth <= k->clipDepth_ &&
+                    (!inner || k->timelineDepth_ > inner->timelineDepth_))
+                    inner = k;
+        if (c->clipMask_ == inner) continue;
+        c->clipMask_ = const_cast<DisplayObject*>(inner);
+        c->renderChanged(render::RenderRecord::Placement);
+    }
 }
 
 void DisplayObjectContainer::checkChild(const std::shared_ptr<DisplayObject>& child) const {
@@ -82,6 +103,7 @@ void DisplayObjectContainer::attach(const std::shared_ptr<DisplayObject>& child,
     child->parent_ = this;
     child->record_.changes |= render::RenderRecord::Placement;
     child->markAncestors();
+    assignClips(child.get());
     events::Event added(events::Event::ADDED, true);
     child->dispatchEvent(added);
     if (stage() && child->parent_ == this) sendToTree(child, events::Event::ADDED_TO_STAGE);
@@ -101,7 +123,9 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::detachAt(size_t index) {
     if (now < children_.size()) {
         children_.erase(children_.begin() + static_cast<ptrdiff_t>(now));
         child->parent_ = nullptr;
+        child->clipMask_ = nullptr;
         renderChanged(render::RenderRecord::Descendant);
+        assignClips(child.get());
     }
     return child;
 }
@@ -202,6 +226,7 @@ geom::Rect DisplayObjectContainer::localBounds(bool withStrokes) const {
     for (const auto& c : children_) {
         geom::Rect b = c->boundsIn(this, withStrokes);
         if (c->mask()) b = b.intersected(c->mask()->boundsIn(this, withStrokes));
+        for (const DisplayObject* k = c->clipMask(); k; k = k->clipMask()) b = b.intersected(k->boundsIn(this, withStrokes));
         r = r.united(b);
     }
     return r;
@@ -210,7 +235,7 @@ geom::Rect DisplayObjectContainer::localBounds(bool withStrokes) const {
 bool DisplayObjectContainer::childrenHit(double lx, double ly) const {
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         const auto& c = *it;
-        if (!c->visible() || c->maskedObject()) continue;
+        if (!c->visible() || c->isMask()) continue;
         double cx, cy;
         c->matrix().inverted().apply(lx, ly, cx, cy);
         if (c->hitsShape(cx, cy)) return true;

@@ -42,12 +42,18 @@ public:
     bool childrenHit(double localX, double localY) const override;
 
 private:
+    friend class DisplayObject;
+
+    // Points each child at the clip layer whose range it stands in, after `changed` came, left or
+    // took another depth or clip depth.
+    void assignClips(const DisplayObject* changed);
     void checkChild(const std::shared_ptr<DisplayObject>& child) const;
     size_t indexOf(const DisplayObject* child) const;
     void attach(const std::shared_ptr<DisplayObject>& child, size_t index);
     std::shared_ptr<DisplayObject> detachAt(size_t index);
 
     std::vector<std::shared_ptr<DisplayObject>> children_;
+    bool hasClips_ = false;  // some child is a clip layer
     bool mouseChildren_ = true;
     bool tabChildren_ = true;
 };

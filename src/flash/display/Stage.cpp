@@ -127,6 +127,10 @@ geom::Affine Stage::stageToSurface() const {
     return {sx, 0, 0, sy, std::round(ox), std::round(oy)};
 }
 
+void Stage::surfaceToStage(double x, double y, double& stageX, double& stageY) const {
+    stageToSurface().inverted().apply(x, y, stageX, stageY);
+}
+
 namespace {
 const std::u16string* const kScaleModeNames[] = {&StageScaleMode::EXACT_FIT, &StageScaleMode::NO_BORDER,
                                                  &StageScaleMode::NO_SCALE, &StageScaleMode::SHOW_ALL};

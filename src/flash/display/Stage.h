@@ -28,7 +28,8 @@ public:
     ~Stage() override;
 
     // Without scaling ("noScale") the stage is the surface's size; otherwise the movie's size (the
-    // surface's while no movie size is set).
+    // surface's while no movie size is set), which "showAll" fits into the surface whole with its
+    // proportions, "noBorder" fills it with its proportions and "exactFit" stretches over it.
     int32_t stageWidth() const;
     int32_t stageHeight() const;
     void setMovieSize(int32_t width, int32_t height);
@@ -48,6 +49,8 @@ public:
     void screenshot(const std::string& path);
     // From stage coordinates to surface pixels, as scale mode and alignment place the stage.
     geom::Affine stageToSurface() const;
+    // A point of the surface (the pointer on the screen) in stage coordinates.
+    void surfaceToStage(double x, double y, double& stageX, double& stageY) const;
 
     const std::u16string& scaleMode() const;
     void setScaleMode(const std::u16string& v);

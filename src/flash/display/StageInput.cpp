@@ -33,7 +33,7 @@ Pick pickChildren(const DisplayObjectContainer& c, double gx, double gy, bool& a
 }
 
 Pick pick(const DisplayObject& o, double gx, double gy) {
-    if (!o.visible() || o.maskedObject()) return {};
+    if (!o.visible() || o.isMask()) return {};
     const auto* sprite = dynamic_cast<const Sprite*>(&o);
     if (sprite && sprite->hitAreaOwner()) return {};  // a hit area takes input for its owner only
     double lx, ly;

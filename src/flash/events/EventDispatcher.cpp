@@ -276,9 +276,15 @@ private:
 };
 
 EventDispatcher::EventDispatcher() = default;
+EventDispatcher::EventDispatcher(const std::shared_ptr<EventDispatcher>& target)
+    : aggregate_(target ? std::make_unique<std::weak_ptr<EventDispatcher>>(target) : nullptr) {}
 EventDispatcher::EventDispatcher(const EventDispatcher& other) : Object(other) {}
 EventDispatcher::~EventDispatcher() {
     dropAll();
+}
+
+std::shared_ptr<EventDispatcher> EventDispatcher::aggregateTarget() const {
+    return aggregate_ ? aggregate_->lock() : nullptr;
 }
 
 std::shared_ptr<Object> EventDispatcher::pin() {
@@ -489,10 +495,12 @@ bool EventDispatcher::dispatchAtTarget(Event& event, uint64_t bit) {
         auto copy = event.clone();
         return dispatchAtTarget(*copy, bit);
     }
-    event.markDispatched(this);
+    const auto aggregate = aggregateTarget();
+    EventDispatcher* const named = aggregate ? aggregate.get() : this;
+    event.markDispatched(named);
     const auto pinned = pin();
     event.phase_ = EventPhase::AtTarget;
-    event.currentTarget_ = this;
+    event.currentTarget_ = named;
     invoke(event, bit, false);
     event.phase_ = EventPhase::None;
     event.currentTarget_ = nullptr;

@@ -27,6 +27,9 @@ public:
     using ListenerHandle = uint64_t;
 
     EventDispatcher();
+    // A dispatcher aggregated by `target`: the events it sends name that object as their target
+    // and current target (this dispatcher once the object is gone). Its listeners are its own.
+    explicit EventDispatcher(const std::shared_ptr<EventDispatcher>& target);
     // A copy never takes the listeners.
     EventDispatcher(const EventDispatcher& other);
     ~EventDispatcher() override;
@@ -67,7 +70,7 @@ public:
         // A lone target that does not listen for the type, the most common case, ends here.
         if (!parent && !mayListen(bit)) {
             if (event.throwsUnheard_) throwUnheard(event);
-            if (!event.dispatched_) event.markDispatched(this);
+            if (!event.dispatched_) event.markDispatched(aggregate_ ? aggregateTarget().get() : this);
             return true;
         }
         return parent ? dispatchThrough(event, bit, parent) : dispatchAtTarget(event, bit);
@@ -172,8 +175,11 @@ private:
     void joinBroadcasts();
     // A strong reference to this dispatcher when a shared_ptr owns it, for holding it through a dispatch.
     std::shared_ptr<Object> pin();
+    // The object that aggregates this dispatcher, while it lives.
+    std::shared_ptr<EventDispatcher> aggregateTarget() const;
 
     std::unique_ptr<Lists> lists_;
+    std::unique_ptr<std::weak_ptr<EventDispatcher>> aggregate_;  // none for a plain dispatcher
     uint64_t typeBits_[2] = {0, 0};  // [capture]
     bool owned_ = false;
 };

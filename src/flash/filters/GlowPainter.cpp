@@ -36,6 +36,10 @@ int offsetPixels(double v) {
 
 }  // namespace
 
+GlowSpec::Placement GlowSpec::placementOf(const std::u16string& type) {
+    return type == u"outer" ? Placement::Outer : type == u"full" ? Placement::Full : Placement::Inner;
+}
+
 void GlowSpec::setOffset(double angle, double distance) {
     const double rad = angle * std::numbers::pi / 180;
     dx = offsetPixels(std::cos(rad) * distance);
@@ -46,6 +50,12 @@ FilterMargins GlowSpec::margins() const {
     if (placement == Placement::Inner) return {};
     const int sx = render::blurSpread(blurX, passes), sy = render::blurSpread(blurY, passes);
     return {sx + std::max(0, -dx), sy + std::max(0, -dy), sx + std::max(0, dx), sy + std::max(0, dy)};
+}
+
+FilterMargins GlowSpec::bevelMargins() const {
+    if (placement == Placement::Inner) return {};
+    const int sx = render::blurSpread(blurX, passes) + std::abs(dx), sy = render::blurSpread(blurY, passes) + std::abs(dy);
+    return {sx, sy, sx, sy};
 }
 
 std::array<uint32_t, 256> solidRamp(uint32_t rgb, double alpha) {
@@ -62,20 +72,28 @@ void paintGlow(const render::PixelView& view, const GlowSpec& spec) {
     const int w = view.width, h = view.height;
     if (!view.data || w <= 0 || h <= 0) return;
     const bool inner = spec.placement == GlowSpec::Placement::Inner;
-    // The source's alpha, shifted by the offset; outside the source counts as transparent.
-    std::vector<uint8_t> mask(static_cast<size_t>(w) * h, inner ? 255 : 0);
-    const int x0 = std::max(0, spec.dx), x1 = std::min(w, w + spec.dx);
-    for (int y = 0; y < h; ++y) {
-        const int sy = y - spec.dy;
+    // The source's alpha, shifted by the offset; outside the source counts as transparent. An inner
+    // glow works on the inverted alpha, which is full beyond the layer: the plane reaches as far
+    // beyond it as the blur spreads, so that what lies there blurs in; but no further than the
+    // widest box (255 pixels), beyond which it reads as full: that far out the passes change little,
+    // and the widest blur at the highest quality on a small object no longer costs seconds.
+    constexpr int kMostReach = 255;
+    const int px = inner ? std::min(render::blurSpread(spec.blurX, spec.passes), kMostReach) : 0;
+    const int py = inner ? std::min(render::blurSpread(spec.blurY, spec.passes), kMostReach) : 0;
+    const int pw = w + 2 * px, ph = h + 2 * py;
+    std::vector<uint8_t> mask(static_cast<size_t>(pw) * ph, inner ? 255 : 0);
+    const int x0 = std::max(0, spec.dx + px), x1 = std::min(pw, w + spec.dx + px);
+    for (int y = 0; y < ph; ++y) {
+        const int sy = y - py - spec.dy;
         if (sy < 0 || sy >= h) continue;
         const uint32_t* src = view.row(sy);
-        uint8_t* out = &mask[static_cast<size_t>(y) * w];
+        uint8_t* out = &mask[static_cast<size_t>(y) * pw];
         for (int x = x0; x < x1; ++x) {
-            const auto a = static_cast<uint8_t>(src[x - spec.dx] >> 24);
+            const auto a = static_cast<uint8_t>(src[x - px - spec.dx] >> 24);
             out[x] = inner ? static_cast<uint8_t>(255 - a) : a;
         }
     }
-    render::blurPlane(mask, w, h, spec.blurX, spec.blurY, spec.passes);
+    render::blurPlane(mask, pw, ph, spec.blurX, spec.blurY, spec.passes, inner ? 255 : 0);
 
     // The glow's premultiplied colour for every blurred mask value, strength applied.
     const double strength = std::clamp(std::isnan(spec.strength) ? 0.0 : spec.strength, 0.0, 255.0);
@@ -85,7 +103,7 @@ void paintGlow(const render::PixelView& view, const GlowSpec& spec) {
 
     for (int y = 0; y < h; ++y) {
         uint32_t* row = view.row(y);
-        const uint8_t* m = &mask[static_cast<size_t>(y) * w];
+        const uint8_t* m = &mask[static_cast<size_t>(y + py) * pw + px];
         for (int x = 0; x < w; ++x) {
             const uint32_t glow = glowOf[m[x]];
             const uint32_t src = row[x];
@@ -115,6 +133,59 @@ void paintGlow(const render::PixelView& view, const GlowSpec& spec) {
                     break;
             }
             row[x] = out;
+        }
+    }
+}
+
+
+std::array<uint32_t, 256> bevelRamp(uint32_t highlight, double highlightAlpha, uint32_t shadow, double shadowAlpha) {
+    const auto lit = solidRamp(highlight, highlightAlpha), shaded = solidRamp(shadow, shadowAlpha);
+    std::array<uint32_t, 256> ramp{};
+    for (int i = 0; i < 128; ++i) ramp[static_cast<size_t>(i)] = lit[static_cast<size_t>((127 - i) * 255 / 127)];
+    for (int i = 128; i < 256; ++i) ramp[static_cast<size_t>(i)] = shaded[static_cast<size_t>((i - 128) * 255 / 127)];
+    return ramp;
+}
+
+void paintBevel(const render::PixelView& view, const GlowSpec& spec) {
+    const int w = view.width, h = view.height;
+    if (!view.data || w <= 0 || h <= 0) return;
+    std::vector<uint8_t> shape(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* src = view.row(y);
+        for (int x = 0; x < w; ++x) shape[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(src[x] >> 24);
+    }
+    std::vector<uint8_t> soft = shape;
+    render::blurPlane(soft, w, h, spec.blurX, spec.blurY, spec.passes);
+    const auto at = [&](int x, int y) -> int {
+        return x < 0 || y < 0 || x >= w || y >= h ? 0 : soft[static_cast<size_t>(y) * w + x];
+    };
+
+    std::array<uint32_t, 256> colorOf{};
+    for (size_t i = 0; i < 256; ++i) colorOf[i] = render::premultiply(spec.ramp[i]);
+    const double strength = std::clamp(std::isnan(spec.strength) ? 0.0 : spec.strength, 0.0, 255.0) / 255;
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = view.row(y);
+        for (int x = 0; x < w; ++x) {
+            // Towards the light the shape continues behind the edge and ends before it: a highlight.
+            const double lit = std::clamp((at(x + spec.dx, y + spec.dy) - at(x - spec.dx, y - spec.dy)) * strength, -1.0, 1.0);
+            const uint32_t bevel = colorOf[static_cast<size_t>(std::lround((1 - lit) * 127.5))];
+            const uint32_t src = row[x];
+            const uint32_t sa = shape[static_cast<size_t>(y) * w + x];
+            switch (spec.placement) {
+                case GlowSpec::Placement::Inner: {
+                    const uint32_t inside = scale(bevel, sa);
+                    row[x] = spec.knockout ? inside : add(inside, scale(src, 255 - (inside >> 24)));
+                    break;
+                }
+                case GlowSpec::Placement::Outer: {
+                    const uint32_t outside = scale(bevel, 255 - sa);
+                    row[x] = spec.knockout ? outside : add(src, outside);
+                    break;
+                }
+                default:
+                    row[x] = spec.knockout ? scale(bevel, 255 - sa) : add(bevel, scale(src, 255 - (bevel >> 24)));
+                    break;
+            }
         }
     }
 }

@@ -1,8 +1,10 @@
 #include "flash/net/SharedObject.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <system_error>
+#include <vector>
 
 #include "flash/core/Error.h"
 #include "flash/core/Player.h"
@@ -19,15 +21,20 @@ namespace {
 
 constexpr char16_t kFolder[] = u"localstore";
 
-// The running player's open stores and its answer to a flush that asks for room.
+// The running player's open stores, held weakly: a store lives as long as its users hold it, so that
+// the files that the game's cache writes and serves, one store each, do not stay in memory for the
+// run. Entries of stores let go are swept when the table has doubled since the last sweep.
 struct Stores {
     SharedObject::FlushPolicy policy;
-    std::map<std::string, std::shared_ptr<SharedObject>> open;
-};
+    std::map<std::string, std::weak_ptr<SharedObject>> open;
+    size_t sweepAt = 64;
 
-std::map<std::string, std::shared_ptr<SharedObject>>& openStores() {
-    return Player::currentState<Stores>().open;
-}
+    void sweep() {
+        if (open.size() < sweepAt) return;
+        std::erase_if(open, [](const auto& entry) { return entry.second.expired(); });
+        sweepAt = std::max<size_t>(64, open.size() * 2);
+    }
+};
 
 Error cannotCreate() {
     return Error(u"Error #2134: Cannot create SharedObject.", 2134);
@@ -79,18 +86,25 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(std::u16string_view name, c
     while (!path.empty() && path.back() == u'/') path.pop_back();
     if (!path.empty()) path = checkedPath(path) + u"/";
     const fs::path file = folder()->path() / toUtf8(path + checkedName + u".sol");
-    auto& stores = openStores();
-    auto it = stores.find(file.string());
-    if (it != stores.end()) return it->second;
+    auto& stores = Player::currentState<Stores>();
+    auto& entry = stores.open[file.string()];
+    if (auto held = entry.lock()) return held;
     auto store = create<SharedObject>(file);
-    stores.emplace(file.string(), store);
+    entry = store;
+    stores.sweep();
     return store;
 }
 
 void SharedObject::initialize() {
-    std::ifstream in(file_, std::ios::binary);
+    std::error_code error;
+    const bool present = fs::is_regular_file(file_, error);
+    const uintmax_t size = present ? fs::file_size(file_, error) : 0;
+    std::ifstream in;
+    if (present && !error) in.open(file_, std::ios::binary);
     if (in) {
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Read at its size in one piece: a store of a large file holds it once while it decodes.
+        std::vector<char> bytes(static_cast<size_t>(size));
+        if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) bytes.resize(static_cast<size_t>(in.gcount()));
         in.close();
         // A damaged file reads as an empty store rather than failing the caller, and is kept aside
         // under "<name>.sol.bad", so that the next flush does not write over what it still holds.
@@ -134,20 +148,17 @@ std::u16string SharedObject::flush(int32_t minDiskSpace) {
             write();
             return SharedObjectFlushStatus::FLUSHED;
         case FlushAnswer::PendingThenGranted: {
-            std::weak_ptr<SharedObject> self = weakAs<SharedObject>();
-            Player::current().post(
-                [self] {
-                    auto store = self.lock();
-                    if (!store) return;
-                    try {
-                        store->write();
-                    } catch (const Error&) {
-                        store->postStatus(u"SharedObject.Flush.Failed", u"error");
-                        return;
-                    }
-                    store->postStatus(u"SharedObject.Flush.Success", u"status");
-                },
-                self);
+            // The store keeps itself until the write is done, so that the caller may let it go.
+            auto self = sharedAs<SharedObject>();
+            Player::current().post([self] {
+                try {
+                    self->write();
+                } catch (const Error&) {
+                    self->postStatus(u"SharedObject.Flush.Failed", u"error");
+                    return;
+                }
+                self->postStatus(u"SharedObject.Flush.Success", u"status");
+            });
             return SharedObjectFlushStatus::PENDING;
         }
         case FlushAnswer::PendingThenRefused:

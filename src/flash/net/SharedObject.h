@@ -26,15 +26,17 @@ public:
     // The running player's policy; a new player has none (every flush is granted).
     static void setFlushPolicy(FlushPolicy policy);
 
-    // The store of that name and path, the same object for every call in a player's run; its data is read
-    // from disk the first time (a damaged file is moved aside to "<name>.sol.bad"). A name or path
-    // with a character the runtime refuses (blanks and ~ % & \ ; : " ' , < > ? #) or a "." or ".."
-    // piece is an Error. Path null or "/" is the root.
+    // The store of that name and path, the same object for every call while someone holds it; a store
+    // that nobody holds any more is let go with its data, and the next call reads the disk again (a
+    // damaged file is moved aside to "<name>.sol.bad"). A name or path with a character the runtime
+    // refuses (blanks and ~ % & \ ; : " ' , < > ? #) or a "." or ".." piece is an Error. Path null
+    // or "/" is the root.
     static std::shared_ptr<SharedObject> getLocal(std::u16string_view name, const Value& localPath = Value(null),
                                                   bool secure = false);
     // The folder of every store file, below the storage directory.
     static std::shared_ptr<filesystem::File> folder();
-    // Forgets the open stores, so that the next getLocal reads the disk again (a new run).
+    // Forgets the open stores, so that the next getLocal reads the disk again even for a store that
+    // is still held (a new run).
     static void forgetAll();
 
     explicit SharedObject(std::filesystem::path file) : file_(std::move(file)) {}
@@ -42,6 +44,7 @@ public:
     const std::shared_ptr<Object>& data() const { return data_; }
     // "flushed" or "pending" (see FlushAnswer); a refusal or a failed write is an Error. The
     // file is replaced in one step, synced to disk (DiskWrite): a kill leaves the old data or the new.
+    // A store whose write waits for consent keeps itself until it is written.
     std::u16string flush(int32_t minDiskSpace = 0);
     // Empties the data and deletes the file.
     void clear();

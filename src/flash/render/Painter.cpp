@@ -7,6 +7,7 @@
 #include "flash/display/DisplayObjectContainer.h"
 #include "flash/display/Shape.h"
 #include "flash/display/Sprite.h"
+#include "flash/render/LayerBlend.h"
 #include "flash/render/RenderCache.h"
 #include "flash/render/StageRenderer.h"
 #include "flash/render/TextPainter.h"
@@ -62,7 +63,13 @@ void Painter::fillBackground(cairo_t* cr, uint32_t rgb) {
 }
 
 bool Painter::layered(const DisplayObject& o) {
-    return o.mask() || !o.activeFilters().empty();
+    return o.mask() || o.clipMask() || o.cacheAsBitmap() || o.blendMode() != display::BlendMode::Normal;
+}
+
+std::vector<const DisplayObject*> Painter::clipChain(const DisplayObject& o) {
+    std::vector<const DisplayObject*> chain;
+    for (const DisplayObject* k = o.clipMask(); k; k = k->clipMask()) chain.push_back(k);
+    return chain;
 }
 
 geom::Affine Painter::deviceMatrixOf(const DisplayObject& o) const {
@@ -102,10 +109,10 @@ std::optional<LayerPlace> Painter::placeLayer(const DisplayObject& o, const geom
 void Painter::node(const DisplayObject& o, const geom::Affine& m, const geom::ColorAdjust& c, bool maskOnly,
                    bool asMask) {
     if (damage_ && !meetsAny(*damage_, o.renderRecord().painted)) return;
-    if (!asMask && (!o.visible() || o.maskedObject())) return;
+    if (!asMask && (!o.visible() || o.isMask())) return;
     if (!maskOnly && c.am <= 0 && c.ao <= 0) return;
     if (!maskOnly && layered(o)) {
-        layer(o, m, c);
+        layer(o, m, c, asMask);
         return;
     }
     if (!damage_ || meetsAny(*damage_, o.renderRecord().content)) content(o, m, c, maskOnly);
@@ -174,7 +181,9 @@ void Painter::bitmap(const display::Bitmap& b, const geom::Affine& m, const geom
     cairo_restore(cr_);
 }
 
-void Painter::layer(const DisplayObject& o, const geom::Affine& m, const geom::ColorAdjust& c) {
+void Painter::layer(const DisplayObject& o, const geom::Affine& m, const geom::ColorAdjust& c, bool asMask) {
+    const display::BlendMode mode = asMask ? display::BlendMode::Normal : o.blendMode();
+    if (!blendShows(mode, insideLayer_)) return;
     const auto place = placeLayer(o, m, visible_);
     if (!place) return;
     geom::ColorAdjust inner = c;
@@ -192,8 +201,9 @@ void Painter::layer(const DisplayObject& o, const geom::Affine& m, const geom::C
             key.maskMatrix = deviceMatrixOf(*mask);
             key.alphaMask = o.cacheAsBitmap() && mask->cacheAsBitmap();
             if (key.alphaMask) key.maskColor = mask->colorAdjust();
-            retained_->watchMask(o);
         }
+        for (const DisplayObject* clip : clipChain(o)) key.clips.push_back({clip, deviceMatrixOf(*clip)});
+        if (o.mask() || o.clipMask()) retained_->watchMask(o);
         if (record.changes == 0) cache = &record.cacheOrNew();
         if (cache && cache->layer && cache->layerKey == key) layer = cairo_surface_reference(cache->layer);
     }
@@ -201,11 +211,7 @@ void Painter::layer(const DisplayObject& o, const geom::Affine& m, const geom::C
         layer = paintLayer(o, m, inner, *place);
         if (cache && int64_t{place->width} * place->height <= kMaxKeptLayerPixels) cache->keepLayer(layer, key);
     }
-    cairo_save(cr_);
-    cairo_identity_matrix(cr_);
-    cairo_set_source_surface(cr_, layer, place->x0, place->y0);
-    cairo_paint_with_alpha(cr_, std::clamp(c.am, 0.0, 1.0));
-    cairo_restore(cr_);
+    blendLayer(cr_, layer, place->box(), c.am, mode, insideLayer_);
     cairo_surface_destroy(layer);
 }
 
@@ -217,25 +223,11 @@ cairo_surface_t* Painter::paintLayer(const DisplayObject& o, const geom::Affine&
     const geom::Affine shift = geom::Affine::translation(-place.x0, -place.y0);
     Painter sub(lcr, root_, rootToDevice_.then(shift), smoothing_);
     sub.retained_ = retained_;
+    sub.insideLayer_ = true;
     sub.content(o, m.then(shift), inner, false);
     sub.children(o, m.then(shift), inner, false);
 
-    if (const auto& mask = o.mask()) {
-        cairo_surface_t* maskLayer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        cairo_t* mcr = cairo_create(maskLayer);
-        Painter maskPainter(mcr, root_, rootToDevice_.then(shift), smoothing_);
-        // Both cached as bitmaps: the mask's alpha counts; otherwise only its shape does.
-        const bool alphaMask = o.cacheAsBitmap() && mask->cacheAsBitmap();
-        const geom::Affine mm = deviceMatrixOf(*mask).then(shift);
-        maskPainter.node(*mask, mm, alphaMask ? mask->colorAdjust() : geom::ColorAdjust{}, !alphaMask, true);
-        cairo_destroy(mcr);
-        cairo_set_operator(lcr, CAIRO_OPERATOR_DEST_IN);
-        cairo_set_source_surface(lcr, maskLayer, 0, 0);
-        cairo_paint(lcr);
-        cairo_surface_destroy(maskLayer);
-    }
-    cairo_destroy(lcr);
-
+    // Filters first: a mask cuts what they spread too.
     if (!o.activeFilters().empty()) {
         cairo_surface_flush(layer);
         const PixelView view{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(layer)), w, h,
@@ -243,7 +235,25 @@ cairo_surface_t* Painter::paintLayer(const DisplayObject& o, const geom::Affine&
         for (const auto& f : o.activeFilters()) f->apply(view);
         cairo_surface_mark_dirty(layer);
     }
+    // Both cached as bitmaps: the mask's alpha counts; otherwise only its shape does.
+    if (const auto& mask = o.mask()) maskLayer(lcr, place, *mask, o.cacheAsBitmap() && mask->cacheAsBitmap());
+    for (const DisplayObject* clip : clipChain(o)) maskLayer(lcr, place, *clip, false);
+    cairo_destroy(lcr);
     return layer;
+}
+
+void Painter::maskLayer(cairo_t* lcr, const LayerPlace& place, const DisplayObject& mask, bool alphaMask) const {
+    const geom::Affine shift = geom::Affine::translation(-place.x0, -place.y0);
+    cairo_surface_t* maskLayer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, place.width, place.height);
+    cairo_t* mcr = cairo_create(maskLayer);
+    Painter maskPainter(mcr, root_, rootToDevice_.then(shift), smoothing_);
+    const geom::Affine mm = deviceMatrixOf(mask).then(shift);
+    maskPainter.node(mask, mm, alphaMask ? mask.colorAdjust() : geom::ColorAdjust{}, !alphaMask, true);
+    cairo_destroy(mcr);
+    cairo_set_operator(lcr, CAIRO_OPERATOR_DEST_IN);
+    cairo_set_source_surface(lcr, maskLayer, 0, 0);
+    cairo_paint(lcr);
+    cairo_surface_destroy(maskLayer);
 }
 
 }  // namespace flash::render

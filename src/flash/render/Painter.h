@@ -45,6 +45,8 @@ public:
     static void fillBackground(cairo_t* cr, uint32_t rgb);
     // Whether the object paints through a layer of its own.
     static bool layered(const display::DisplayObject& o);
+    // The clip layers over the object, innermost first.
+    static std::vector<const display::DisplayObject*> clipChain(const display::DisplayObject& o);
     static std::optional<LayerPlace> placeLayer(const display::DisplayObject& o, const geom::Affine& m,
                                                 const geom::Rect& visible);
     // A bitmap's matrix once snapped to whole pixels as its snapping asks.
@@ -53,9 +55,12 @@ public:
     geom::Affine deviceMatrixOf(const display::DisplayObject& o) const;
 
 private:
-    void layer(const display::DisplayObject& o, const geom::Affine& m, const geom::ColorAdjust& c);
+    // `asMask`: the layer is a mask's, laid down plainly whatever the object's blend mode.
+    void layer(const display::DisplayObject& o, const geom::Affine& m, const geom::ColorAdjust& c, bool asMask);
     cairo_surface_t* paintLayer(const display::DisplayObject& o, const geom::Affine& m, const geom::ColorAdjust& inner,
                                 const LayerPlace& place);
+    // Keeps of the layer only what lies inside the mask's shape (or, as an alpha mask, its alpha).
+    void maskLayer(cairo_t* lcr, const LayerPlace& place, const display::DisplayObject& mask, bool alphaMask) const;
     void bitmap(const display::Bitmap& b, const geom::Affine& m, const geom::ColorAdjust& c, bool maskOnly);
     cairo_surface_t* tintOf(const display::Bitmap& b, cairo_surface_t* surface, const geom::ColorAdjust& c);
 
@@ -64,6 +69,7 @@ private:
     geom::Affine rootToDevice_;
     bool smoothing_;
     geom::Rect visible_;
+    bool insideLayer_ = false;  // painting into a parent's layer, where alpha and erase act
     StageRenderer* retained_ = nullptr;
     const std::vector<PixelBox>* damage_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "flash/geom/ColorTransform.h"
 #include "flash/geom/Matrix.h"
@@ -15,6 +16,13 @@ class DisplayObject;
 
 namespace flash::render {
 
+// A mask as a layer used it: the object and its matrix to the device.
+struct MaskPlace {
+    const display::DisplayObject* object = nullptr;
+    geom::Affine matrix;
+    bool operator==(const MaskPlace&) const = default;
+};
+
 // Everything a layer's pixels depend on besides the object's own state, which a change mark covers.
 struct LayerKey {
     geom::Affine matrix;
@@ -24,6 +32,7 @@ struct LayerKey {
     geom::Affine maskMatrix;
     geom::ColorAdjust maskColor;
     bool alphaMask = false;
+    std::vector<MaskPlace> clips;  // the clip layers over it, innermost first
     bool operator==(const LayerKey&) const = default;
 };
 
@@ -38,15 +47,16 @@ struct RenderCache {
     void keepLayer(cairo_surface_t* surface, const LayerKey& key);
     void keepTint(cairo_surface_t* surface, uint64_t version, const geom::ColorAdjust& color);
 
+    // The mask as the last paint saw it, so that a mask moved from above is noticed. First, as the
+    // check before every frame reads them and nothing else.
+    const display::DisplayObject* watchedMask = nullptr;
+    geom::Affine watchedMaskMatrix;
+    bool watched = false;
     cairo_surface_t* layer = nullptr;
     LayerKey layerKey;
     cairo_surface_t* tint = nullptr;
     uint64_t tintVersion = 0;
     geom::ColorAdjust tintColor;
-    // The mask as the last paint saw it, so that a mask moved from above is noticed.
-    const display::DisplayObject* watchedMask = nullptr;
-    geom::Affine watchedMaskMatrix;
-    bool watched = false;
 };
 
 }  // namespace flash::render

@@ -92,15 +92,19 @@ void StageRenderer::checkMasks(display::Stage& stage) {
         if (!o) return true;
         RenderCache& cache = o->renderRecord().cacheOrNew();
         const auto& mask = o->mask();
-        if (!mask || o->stage() != &stage) {
+        if ((!mask && !o->clipMask()) || o->stage() != &stage) {
             cache.watched = false;
             return true;
         }
-        if (mask.get() != cache.watchedMask || !(maskMatrix(*mask) == cache.watchedMaskMatrix) ||
-            mask->renderRecord().changes != 0)
-            o->renderChanged(Change::Placement | Change::Content);
+        bool changed = mask.get() != cache.watchedMask ||
+                       (mask && (!(maskMatrix(*mask) == cache.watchedMaskMatrix) || mask->renderRecord().changes != 0));
+        // A clip layer is a sibling: what moves them both moves the object too, and whatever else
+        // changes the clip marks it, until the renderer clears the marks below.
+        for (const DisplayObject* k = o->clipMask(); k && !changed; k = k->clipMask())
+            changed = k->renderRecord().changes != 0;
+        if (changed) o->renderChanged(Change::Placement | Change::Content);
         // A mask off the stage has no other reader of its marks; one on it is cleared below.
-        if (mask->stage() != &stage) clear(*mask);
+        if (mask && mask->stage() != &stage) clear(*mask);
         return false;
     });
 }
@@ -117,7 +121,7 @@ void StageRenderer::visit(DisplayObject& o, const geom::Affine& m, const geom::C
     auto& record = o.renderRecord();
     const uint8_t changes = record.changes;
     forgetLayerOnChange(o);
-    if (!o.visible() || o.maskedObject() || (c.am <= 0 && c.ao <= 0)) {
+    if (!o.visible() || o.isMask() || (c.am <= 0 && c.ao <= 0)) {
         if (!whole) damage(record.painted);
         record.painted = record.content = {};
         clearBelow(o);

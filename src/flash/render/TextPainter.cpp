@@ -60,7 +60,14 @@ void TextPainter::paint(cairo_t* cr, const text::TextField& field, const geom::A
             int32_t j = k;
             glyphs.clear();
             const text::FontFace* face = layout.charFace[static_cast<size_t>(k)];
-            while (j < line.end && (formats[static_cast<size_t>(j)] == f || *formats[static_cast<size_t>(j)] == *f)) {
+            // A run is one format drawn by one face; a character from a fallback face starts its own.
+            const auto sameRun = [&](int32_t at) {
+                const auto i = static_cast<size_t>(at);
+                const char16_t c = s[i];
+                const bool ownFace = c == u' ' || c == u'\t' || isLowSurrogate(c) || layout.charFace[i] == face;
+                return ownFace && (formats[i] == f || *formats[i] == *f);
+            };
+            while (j < line.end && (j == k || sameRun(j))) {
                 const char16_t c = s[static_cast<size_t>(j)];
                 if (face && c != u' ' && c != u'\t' && !isLowSurrogate(c)) {
                     // A pair split by the line's end is not joined across it.

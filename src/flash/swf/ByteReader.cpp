@@ -46,6 +46,13 @@ uint32_t ByteReader::u32() {
     return v;
 }
 
+float ByteReader::f32() {
+    const uint32_t bits = u32();
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
 double ByteReader::f64() {
     const uint64_t lo = u32();
     const uint64_t hi = u32();

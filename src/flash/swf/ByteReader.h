@@ -23,6 +23,7 @@ public:
     uint16_t u16();
     uint32_t u32();
     int16_t s16() { return static_cast<int16_t>(u16()); }
+    float f32();
     double f64();
     // The variable-length 32-bit numbers of code blocks (1 to 5 bytes).
     uint32_t encodedU32();

@@ -25,6 +25,12 @@ void ByteWriter::u32(uint32_t v) {
     for (int i = 0; i < 4; ++i) out_.push_back(uint8_t(v >> (8 * i)));
 }
 
+void ByteWriter::f32(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    u32(bits);
+}
+
 void ByteWriter::f64(double v) {
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);

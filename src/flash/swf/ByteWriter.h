@@ -24,6 +24,7 @@ public:
     void u16(uint16_t v);
     void u32(uint32_t v);
     void s16(int16_t v) { u16(static_cast<uint16_t>(v)); }
+    void f32(float v);
     void f64(double v);
     void encodedU32(uint32_t v);
     // Zero-terminated, in the text form of the writer's version.

@@ -37,13 +37,14 @@ MovieReader::Body MovieReader::unpack(std::span<const uint8_t> bytes, const Unpa
     Body body;
     body.version = bytes[3];
     body.declaredLength = uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8 | uint32_t(bytes[6]) << 16 | uint32_t(bytes[7]) << 24;
-    const size_t declaredBody = body.declaredLength >= 8 ? body.declaredLength - 8 : 0;
-    if (how.lengthBoundsBody) {
-        if (body.declaredLength < 8) throw FormatError(u"the header's length is smaller than the header");
-        if (declaredBody > how.cap)
-            throw FormatError(u"the header claims " + intToString(body.declaredLength) + u" bytes, more than a movie may hold");
-    }
-    const size_t cap = how.lengthBoundsBody ? declaredBody : how.cap;
+    // A length below the header's own 8 bytes states nothing: players take the length from the
+    // data, as far as the cap allows.
+    const bool lengthStated = body.declaredLength >= 8;
+    const size_t declaredBody = lengthStated ? body.declaredLength - 8 : 0;
+    const bool bounded = how.lengthBoundsBody && lengthStated;
+    if (bounded && declaredBody > how.cap)
+        throw FormatError(u"the header claims " + intToString(body.declaredLength) + u" bytes, more than a movie may hold");
+    const size_t cap = bounded ? declaredBody : how.cap;
     // The header's size is the room of one pass, unless it claims beyond the cap.
     const utils::Room room{declaredBody <= cap ? declaredBody : 0, how.headroom};
     const auto decode = [&](auto&& unpacked) {
@@ -54,7 +55,7 @@ MovieReader::Body MovieReader::unpack(std::span<const uint8_t> bytes, const Unpa
             case 'F': {
                 body.form = Form::Uncompressed;
                 const auto rest = bytes.subspan(8);
-                const size_t size = how.lengthBoundsBody ? std::min(rest.size(), declaredBody) : rest.size();
+                const size_t size = bounded ? std::min(rest.size(), declaredBody) : rest.size();
                 body.bytes.reserve(how.headroom + size);
                 body.bytes.resize(how.headroom);
                 body.bytes.insert(body.bytes.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(size));
@@ -75,11 +76,12 @@ MovieReader::Body MovieReader::unpack(std::span<const uint8_t> bytes, const Unpa
                 std::copy_n(bytes.begin() + 12, 5, properties);
                 const uint32_t dictionary = uint32_t(properties[1]) | uint32_t(properties[2]) << 8 |
                                             uint32_t(properties[3]) << 16 | uint32_t(properties[4]) << 24;
-                const uint32_t enough = static_cast<uint32_t>(std::max<size_t>(declaredBody, 4096));
+                const uint32_t enough = static_cast<uint32_t>(std::max<size_t>(lengthStated ? declaredBody : cap, 4096));
                 if (dictionary > enough)
                     for (int i = 0; i < 4; ++i) properties[1 + i] = uint8_t(enough >> (8 * i));
                 body.bytes = decode([&](utils::Truncation t) {
-                    return utils::lzmaDecode(properties, bytes.subspan(17), declaredBody, cap, t, how.headroom);
+                    const uint64_t unpacked = lengthStated ? declaredBody : UINT64_MAX;  // the stream's own end
+                    return utils::lzmaDecode(properties, bytes.subspan(17), unpacked, cap, t, how.headroom);
                 });
                 break;
             }
@@ -107,9 +109,10 @@ Movie MovieReader::read(std::span<const uint8_t> bytes) {
         throw FormatError(u"frame header: " + e.message());
     }
     // Messages count offsets in the unpacked movie, header included.
-    if (body.cut)
-        movie.damage = u"the compressed body breaks off after " + intToString(static_cast<int64_t>(body.bytes.size())) +
-                       u" of " + intToString(static_cast<int64_t>(body.declaredLength - 8)) + u" bytes";
+    if (body.cut) {
+        movie.damage = u"the compressed body breaks off after " + intToString(static_cast<int64_t>(body.bytes.size()));
+        movie.damage += body.declaredLength >= 8 ? u" of " + intToString(int64_t(body.declaredLength) - 8) + u" bytes" : u" bytes";
+    }
     movie.tags = TagReader::readTags(in, 8, &movie.damage);
     return movie;
 }

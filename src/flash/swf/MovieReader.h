@@ -37,7 +37,8 @@ public:
     static bool looksLikeMovie(std::span<const uint8_t> bytes);
     // The unpacked body. A body may not unpack beyond the header's length; a shorter one is kept,
     // and so is the part before the fault of a compressed stream that breaks off or is damaged
-    // (none unpacked at all is a FormatError).
+    // (none unpacked at all is a FormatError). A length below 8 states none: the body is what the
+    // data holds, up to the cap.
     static Body unpack(std::span<const uint8_t> bytes) { return unpack(bytes, Unpacking{}); }
     static Body unpack(std::span<const uint8_t> bytes, const Unpacking& how);
     // The whole movie; every failure is a FormatError with a clear message. A movie whose bytes

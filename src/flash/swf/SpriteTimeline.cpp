@@ -2,6 +2,7 @@
 
 #include "flash/display/MovieClip.h"
 #include "flash/swf/ArtBuilder.h"
+#include "flash/swf/PlacedFilters.h"
 #include "flash/swf/Tags.h"
 
 namespace flash::swf {
@@ -64,6 +65,13 @@ void SpriteTimeline::apply(State& state, int32_t frame) const {
         if (p.matrix) at.matrix = *p.matrix;
         if (p.colorTransform) at.colorTransform = *p.colorTransform;
         if (p.name) at.name = *p.name;
+        if (p.clipDepth) at.clipDepth = p.clipDepth;
+        if (p.version >= 3) {
+            if (!p.filters.empty()) at.filters = &p.filters;
+            if (p.blendMode) at.blendMode = p.blendMode;
+            if (p.bitmapCache) at.cacheAsBitmap = p.bitmapCache;
+            if (p.visible) at.visible = p.visible;
+        }
         at.changed = true;
     }
 }
@@ -91,6 +99,8 @@ void SpriteTimeline::show(display::DisplayObjectContainer& container, State next
             child->setMatrix(affine(p.matrix));
             if (p.colorTransform) child->setColorAdjust(colorAdjust(*p.colorTransform));
             if (!p.name.empty()) child->setName(p.name);
+            const auto was = state_.find(depth);
+            setUp(*child, p, keep && was != state_.end() ? &was->second : nullptr);
         }
         if (!keep) {
             container.placeAtDepth(child, depth);
@@ -98,6 +108,15 @@ void SpriteTimeline::show(display::DisplayObjectContainer& container, State next
         }
     }
     state_ = std::move(next);
+}
+
+void SpriteTimeline::setUp(display::DisplayObject& child, const Placement& p, const Placement* was) {
+    if (p.clipDepth) child.setClipDepth(*p.clipDepth);
+    if (p.blendMode) child.setBlendMode(display::blendModeOfByte(*p.blendMode));
+    if (p.cacheAsBitmap) child.setCacheAsBitmap(*p.cacheAsBitmap != 0);
+    if (p.visible) child.setVisible(*p.visible != 0);
+    // A list placed again unchanged keeps the filters made of it (and any kept layer).
+    if (p.filters && (!was || was->filters != p.filters)) child.setFilters(placedFilters(*p.filters));
 }
 
 void SpriteTimeline::constructFrame(display::MovieClip& clip, int32_t frame) {

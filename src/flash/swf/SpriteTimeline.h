@@ -36,6 +36,9 @@ private:
         Matrix matrix;
         std::optional<ColorTransform> colorTransform;
         std::u16string name;
+        std::optional<uint16_t> clipDepth;
+        const std::vector<uint8_t>* filters = nullptr;  // the list's bytes in the movie's tag
+        std::optional<uint8_t> blendMode, cacheAsBitmap, visible;
         bool fresh = false;  // placed (again) by the frame being shown: a new instance
         bool changed = false;  // its transform changed in that frame
     };
@@ -43,6 +46,8 @@ private:
 
     void apply(State& state, int32_t frame) const;
     void show(display::DisplayObjectContainer& container, State next);
+    // What the placement sets besides the matrix and colour (`was`: what it set before, or null).
+    static void setUp(display::DisplayObject& child, const Placement& p, const Placement* was);
 
     std::shared_ptr<const ArtBuilder> art_;
     const TimelineFrames& frames_;

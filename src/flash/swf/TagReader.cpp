@@ -1,6 +1,7 @@
 #include "flash/swf/TagReader.h"
 
 #include "flash/core/NumberText.h"
+#include "flash/swf/FilterList.h"
 #include "flash/swf/FormatError.h"
 #include "flash/swf/ShapeReader.h"
 
@@ -11,33 +12,6 @@ Bytes copy(std::span<const uint8_t> b) {
     return Bytes(b.begin(), b.end());
 }
 
-// Walks a filter list to find where it ends; the runtime keeps its bytes as they are.
-void skipFilters(ByteReader& in) {
-    const unsigned count = in.u8();
-    for (unsigned i = 0; i < count; ++i) {
-        const unsigned id = in.u8();
-        switch (id) {
-            case 0: in.skip(23); break;  // drop shadow
-            case 1: in.skip(9); break;   // blur
-            case 2: in.skip(15); break;  // glow
-            case 3: in.skip(27); break;  // bevel
-            case 4:                      // gradient glow
-            case 7: {                    // gradient bevel
-                const unsigned colors = in.u8();
-                in.skip(colors * 5u + 19);
-                break;
-            }
-            case 5: {  // convolution
-                const unsigned x = in.u8(), y = in.u8();
-                in.skip(8 + size_t(x) * y * 4 + 5);
-                break;
-            }
-            case 6: in.skip(80); break;  // colour matrix
-            default: throw FormatError(u"unknown filter " + intToString(id));
-        }
-    }
-}
-
 PlaceObject placeObject(ByteReader& in, uint8_t version) {
     PlaceObject p;
     p.version = version;
@@ -46,7 +20,9 @@ PlaceObject placeObject(ByteReader& in, uint8_t version) {
     p.depth = in.u16();
     p.move = f & 0x01;
     p.hasImage = f2 & 0x10;
-    if ((f2 & 0x08) || (p.hasImage && (f & 0x02))) p.className = in.string();
+    // Players read a class name when its flag says so, and also for an image placed without a
+    // character id; an image with a character id has none.
+    if ((f2 & 0x08) || (p.hasImage && !(f & 0x02))) p.className = in.string();
     if (f & 0x02) p.characterId = in.u16();
     if (f & 0x04) p.matrix = in.matrix();
     if (f & 0x08) p.colorTransform = in.colorTransform(true);
@@ -55,8 +31,9 @@ PlaceObject placeObject(ByteReader& in, uint8_t version) {
     if (f & 0x40) p.clipDepth = in.u16();
     if (f2 & 0x01) {
         const size_t start = in.position();
+        // The list's bytes are kept as they are; reading it finds where it ends.
         ByteReader probe = in;
-        skipFilters(probe);
+        FilterList::read(probe);
         p.filters = copy(in.bytes(probe.position() - start));
     }
     if (f2 & 0x02) p.blendMode = in.u8();
@@ -215,24 +192,34 @@ std::vector<Tag> readTagList(ByteReader& in, size_t baseOffset, bool insideSprit
     while (!in.atEnd()) {
         const size_t at = baseOffset + in.position();
         uint16_t code = 0;
-        const auto where = [&] { return tagName(code) + u" at offset " + intToString(static_cast<int64_t>(at)) + u": "; };
+        const auto note = [&](const std::u16string& what) {
+            if (damage && damage->empty())
+                *damage = tagName(code) + u" at offset " + intToString(static_cast<int64_t>(at)) + u": " + what;
+        };
+        size_t length = 0;
         try {
             const uint16_t head = in.u16();
             code = head >> 6;
-            size_t length = head & 0x3F;
+            length = head & 0x3F;
             if (length == 0x3F) length = in.u32();
-            if (code == static_cast<uint16_t>(TagCode::End)) break;
-            if (length > in.remaining())
-                throw CutShortError(u"its length " + intToString(static_cast<int64_t>(length)) + u" runs past the end (" +
-                                    intToString(static_cast<int64_t>(in.remaining())) + u" bytes left)");
-            ByteReader body = in.sub(length);
-            tags.push_back(TagReader::readTag(code, body, insideSprite, damage));
         } catch (const CutShortError& e) {
-            // What precedes the damage stands; the list stops there.
-            if (damage && damage->empty()) *damage = where() + e.message();
+            note(e.message());
             break;
+        }
+        if (code == static_cast<uint16_t>(TagCode::End)) break;
+        // A frame that runs past the end: what precedes it stands, and the list stops there.
+        if (length > in.remaining()) {
+            note(u"its length " + intToString(static_cast<int64_t>(length)) + u" runs past the end (" +
+                 intToString(static_cast<int64_t>(in.remaining())) + u" bytes left)");
+            break;
+        }
+        // A whole frame whose body does not read is passed by, as players do: the tags after it
+        // (the movie's code, say) are read.
+        ByteReader body = in.sub(length);
+        try {
+            tags.push_back(TagReader::readTag(code, body, insideSprite, damage));
         } catch (const FormatError& e) {
-            throw FormatError(where() + e.message());
+            note(e.message());
         }
     }
     return tags;

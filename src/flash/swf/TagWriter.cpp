@@ -55,7 +55,8 @@ void placeObject(ByteWriter& out, const PlaceObject& p) {
         out.u8(f2);
     }
     out.u16(p.depth);
-    if (v3 && p.className) out.string(*p.className);
+    // An image placed without a character id always carries a class name, even an empty one.
+    if (v3 && (p.className || (p.hasImage && !p.characterId))) out.string(p.className.value_or(u""));
     if (p.characterId) out.u16(*p.characterId);
     if (p.matrix) out.matrix(*p.matrix);
     if (p.colorTransform) out.colorTransform(*p.colorTransform, true);

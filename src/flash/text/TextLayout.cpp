@@ -17,32 +17,32 @@ Metrics metricsOf(const CharFormat& f, const FontFace* face) {
     return {face->ascent(f.size), face->descent(f.size)};
 }
 
-// Faces by format: a text has few formats, each resolved by name once.
-class FaceMemo {
+// Fonts by format: a text has few formats, each resolved by name once.
+class FontMemo {
 public:
-    const FontFace* of(const CharFormat& f) {
-        if (&f == last_) return lastFace_;
-        for (const auto& [format, face] : known_)
-            if (format == &f) return remember(f, face);
-        const FontFace* face = faceOf(f);
-        known_.emplace_back(&f, face);
-        return remember(f, face);
+    const FontSet* of(const CharFormat& f) {
+        if (&f == last_) return lastSet_;
+        for (const auto& [format, set] : known_)
+            if (format == &f) return remember(f, set);
+        const FontSet* set = &fontsOf(f);
+        known_.emplace_back(&f, set);
+        return remember(f, set);
     }
 
 private:
-    const FontFace* remember(const CharFormat& f, const FontFace* face) {
-        last_ = &f, lastFace_ = face;
-        return face;
+    const FontSet* remember(const CharFormat& f, const FontSet* set) {
+        last_ = &f, lastSet_ = set;
+        return set;
     }
-    std::vector<std::pair<const CharFormat*, const FontFace*>> known_;
+    std::vector<std::pair<const CharFormat*, const FontSet*>> known_;
     const CharFormat* last_ = nullptr;
-    const FontFace* lastFace_ = nullptr;
+    const FontSet* lastSet_ = nullptr;
 };
 
 }  // namespace
 
-const FontFace* faceOf(const CharFormat& f) {
-    return FontLibrary::instance().face(f.font, f.bold, f.italic);
+const FontSet& fontsOf(const CharFormat& f) {
+    return FontLibrary::instance().fonts(f.font, f.bold, f.italic);
 }
 
 TextLayout TextLayout::build(const std::u16string& text, const std::vector<const CharFormat*>& formats,
@@ -52,21 +52,22 @@ TextLayout TextLayout::build(const std::u16string& text, const std::vector<const
     out.charX.assign(text.size(), 0);
     out.charWidth.assign(text.size(), 0);
     out.charFace.assign(text.size(), nullptr);
-    FaceMemo faces;
+    FontMemo fonts;
     auto formatAt = [&](int32_t i) -> const CharFormat& {
         if (i >= 0 && i < n && formats[static_cast<size_t>(i)]) return *formats[static_cast<size_t>(i)];
         if (n > 0 && formats[static_cast<size_t>(n - 1)]) return *formats[static_cast<size_t>(n - 1)];
         return emptyFormat;
     };
 
-    // Advances first: every character's width in its own font.
+    // Advances first: every character's width in the face that draws it.
     for (int32_t i = 0; i < n; ++i) {
         const char16_t c = text[static_cast<size_t>(i)];
         const CharFormat& f = formatAt(i);
-        const FontFace* face = faces.of(f);
+        const FontSet* set = fonts.of(f);
+        const char32_t cp = isLowSurrogate(c) ? c : codePointAt(text, static_cast<size_t>(i));
+        const FontFace* face = c == u'\r' || c == u'\t' || isLowSurrogate(c) ? set->primary() : set->faceFor(cp);
         out.charFace[static_cast<size_t>(i)] = face;
         if (c == u'\r' || isLowSurrogate(c)) continue;
-        const char32_t cp = codePointAt(text, static_cast<size_t>(i));
         double adv = 0;
         if (face) adv = c == u'\t' ? face->glyph(u' ', f.size).second * 4 : face->glyph(cp, f.size).second;
         out.charWidth[static_cast<size_t>(i)] = adv + f.letterSpacing;
@@ -111,12 +112,12 @@ TextLayout TextLayout::build(const std::u16string& text, const std::vector<const
             if (i > lineStart) {
                 for (int32_t k = lineStart; k < i; ++k) {
                     const CharFormat& kf = formatAt(k);
-                    const Metrics km = metricsOf(kf, faces.of(kf));
+                    const Metrics km = metricsOf(kf, fonts.of(kf)->primary());
                     m.ascent = std::max(m.ascent, km.ascent), m.descent = std::max(m.descent, km.descent);
                 }
             } else {
                 const CharFormat& lf = n == 0 ? emptyFormat : formatAt(lineStart < n ? lineStart : n - 1);
-                m = metricsOf(lf, faces.of(lf));
+                m = metricsOf(lf, fonts.of(lf)->primary());
             }
             line.ascent = m.ascent, line.descent = m.descent, line.leading = pf.leading;
             double offset = 0;

@@ -9,6 +9,7 @@
 namespace flash::text {
 
 struct FontFace;
+class FontSet;
 
 struct LaidLine {
     int32_t begin = 0, end = 0;  // characters [begin, end); a paragraph's "\r" follows its last line
@@ -25,7 +26,7 @@ struct TextLayout {
     std::vector<LaidLine> lines;
     std::vector<double> charX;      // left edge of each character, field coordinates
     std::vector<double> charWidth;  // advance of each character
-    std::vector<const FontFace*> charFace;  // the font of each character, resolved once per format
+    std::vector<const FontFace*> charFace;  // the face that draws each character (its format's, or a fallback)
     double textWidth = 0;
     double textHeight = 0;
 
@@ -39,6 +40,6 @@ struct TextLayout {
     int32_t caretAt(double x, double y, int32_t length) const;
 };
 
-const FontFace* faceOf(const CharFormat& f);
+const FontSet& fontsOf(const CharFormat& f);
 
 }  // namespace flash::text

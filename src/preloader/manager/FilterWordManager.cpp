@@ -41,10 +41,16 @@ struct FilterState {
     std::shared_ptr<flash::Array> words;
     bool channelsRead = false;
     std::vector<std::u16string> channelWords;
+    // Each compiled list with the change counts of the lists it was built from: the lists are the
+    // analyzer's and the agent manager's own, and the game may change them after set-up.
     MaskedWordList names;
+    bool namesBuilt = false;
+    uint64_t namesAt = 0;
     MaskedWordList chatAndAgent;  // the chat words, then the agent words
     bool chatBuilt = false;
+    uint64_t wordsAt = 0;
     std::shared_ptr<flash::Array> chatAgentList;  // the agent list that chatAndAgent holds
+    uint64_t agentAt = 0;
 };
 
 edition::PreloaderStatic<FilterState> state;
@@ -69,13 +75,28 @@ void removeEmptyEntries(const std::shared_ptr<flash::Array>& list) {
     std::erase_if(list->items(), [](const flash::Value& v) { return flash::fromValue<std::u16string>(v).empty(); });
 }
 
+uint64_t changesOf(const std::shared_ptr<flash::Array>& list) {
+    return list ? list->changeCount() : 0;
+}
+
+const MaskedWordList& nameWords(FilterState& s) {
+    if (!s.namesBuilt || changesOf(s.nickWords) != s.namesAt) {
+        s.names = MaskedWordList(textsOf(s.nickWords), FilterWordManager::REPLACEWORD);
+        s.namesAt = changesOf(s.nickWords);
+        s.namesBuilt = true;
+    }
+    return s.names;
+}
+
 const MaskedWordList& chatAndAgentWords(FilterState& s) {
     const auto& agent = AgentFilterManager::Instance()->agentFilter();
-    if (!s.chatBuilt || agent != s.chatAgentList) {
+    if (!s.chatBuilt || agent != s.chatAgentList || changesOf(agent) != s.agentAt || changesOf(s.words) != s.wordsAt) {
         std::vector<std::u16string> entries = textsOf(s.words);
         for (auto& word : textsOf(agent)) entries.push_back(std::move(word));
         s.chatAndAgent = MaskedWordList(std::move(entries), FilterWordManager::REPLACEWORD);
         s.chatAgentList = agent;
+        s.agentAt = changesOf(agent);
+        s.wordsAt = changesOf(s.words);
         s.chatBuilt = true;
     }
     return s.chatAndAgent;
@@ -131,7 +152,7 @@ void FilterWordManager::setup(const std::shared_ptr<com::jostrel::loader::Filter
     s.nickWords = analyzer->nickNames;
     s.words = analyzer->words;
     s.unableWord = flash::fromValue<std::u16string>(analyzer->unableChar);
-    s.names = MaskedWordList(textsOf(s.nickWords), REPLACEWORD);
+    s.namesBuilt = false;
     s.chatBuilt = false;
     s.setUp = true;
 }
@@ -149,7 +170,7 @@ bool FilterWordManager::isGotForbiddenWords(std::u16string_view str, std::u16str
     FilterState& s = used();
     const std::u16string lower = flash::toLowerCase(checkFilterTrim(s, str));
     if (level == u"chat") return chatAndAgentWords(s).foundIn(lower);
-    if (level == u"name") return s.names.foundIn(lower);
+    if (level == u"name") return nameWords(s).foundIn(lower);
     return false;
 }
 
@@ -163,13 +184,14 @@ std::u16string FilterWordManager::filterWrod(std::u16string_view s, const std::v
     const std::u16string t = checkFilterTrim(st, s);
     const std::optional<std::u16string> c = formatChannelWords(st, t);
     const std::optional<std::u16string> a = chatAndAgentWords(st).mask(c ? *c : t, plain, draw);
+    const MaskedWordList& names = nameWords(st);
     std::optional<std::u16string> b;
     if (a)
-        b = st.names.mask(*a, plain, draw);
+        b = names.mask(*a, plain, draw);
     else if (c)
-        b = st.names.mask(*c, plain, draw);
+        b = names.mask(*c, plain, draw);
     else
-        b = st.names.mask(t, {profile.filterSparesMeranus, profile.filterHasIgnoreList ? ignoreKeyList : nullptr}, draw);
+        b = names.mask(t, {profile.filterSparesMeranus, profile.filterHasIgnoreList ? ignoreKeyList : nullptr}, draw);
 
     if (profile.filterLogsCostTime) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);

@@ -28,6 +28,7 @@
 #include "preloader/ClientProgress.h"
 #include "preloader/ErrorLog.h"
 #include "preloader/TipText.h"
+#include "preloader/WholePart.h"
 
 namespace preloader {
 
@@ -40,14 +41,6 @@ using flash::Value;
 using flash::events::Event;
 
 namespace {
-
-// The whole part toward zero; a value that is no finite number gives 0.
-int32_t wholePart(double value) {
-    if (!std::isfinite(value)) return 0;
-    const double whole = std::trunc(value);
-    return static_cast<int32_t>(std::clamp(whole, double(std::numeric_limits<int32_t>::min()),
-                                           double(std::numeric_limits<int32_t>::max())));
-}
 
 double fractionOf(const LoaderInfo* info) {
     return info ? info->bytesLoaded / info->bytesTotal : std::numeric_limits<double>::quiet_NaN();
@@ -150,6 +143,10 @@ void NormalLuncher::__loadeCompleteHandler(const Info&, const Value&) {
 
 void NormalLuncher::loadPack() {
     state_ = State::Pack;
+    // The queue answers an address that failed in this run at once, without a fetch; this retry
+    // is there to fetch the pack again.
+    if (const auto& failed = LoaderManagerII::instance()->notExist; failed && packAnew_)
+        failed->remove(Value(ComponentSetting::getMD5FilePathByUrl(packAddress())));
     LoaderManagerII::instance()->load(Value(packAddress()), LoaderInfo::BYTE_LOADER, LoaderPriority::Priority_8,
                                       queueCallback(&NormalLuncher::onLoadZipComplete),
                                       queueCallback(&NormalLuncher::onLoadZipProgress), nullptr, flash::null,

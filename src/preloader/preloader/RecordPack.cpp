@@ -17,7 +17,7 @@ void RecordPack::unpack(const std::shared_ptr<flash::utils::ByteArray>& body, Do
             bytes->readUTFBytes(static_cast<uint32_t>(nameLength));  // the name is not used
             const uint32_t length = bytes->readUnsignedInt();
             // A length past the end is the end of file, as the read itself would say.
-            documents.push_back(document(bytes->readUTFBytes(length)));
+            if (auto xml = document(bytes->readUTFBytes(length))) documents.push_back(std::move(xml));
         }
     } catch (const flash::Error& e) {
         return failed(e.message());

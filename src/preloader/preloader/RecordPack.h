@@ -8,7 +8,7 @@ namespace preloader {
 class RecordPack : public UiConfigPack {
 public:
     // Reads at once: a bad stream, a length that is negative or runs past the end, or a document
-    // that is no XML fails the whole pack.
+    // whose markup is not well-formed fails the whole pack.
     void unpack(const std::shared_ptr<flash::utils::ByteArray>& body, Done done, Failed failed) override;
 };
 

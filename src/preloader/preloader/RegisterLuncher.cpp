@@ -15,7 +15,6 @@
 #include "com/jostrel/ui/LayerManager.h"
 #include "com/jostrel/utils/ClassUtils.h"
 #include "com/jostrel/utils/ObjectUtils.h"
-#include "edition/PreloaderRun.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Error.h"
 #include "flash/core/Registration.h"
@@ -69,9 +68,7 @@ void analyzeInto(const std::u16string& text, void (*setup)(const std::shared_ptr
 
 }  // namespace
 
-RegisterLuncher::~RegisterLuncher() {
-    if (timeOut_) edition::PreloaderRun::clearTimeout(timeOut_);
-}
+RegisterLuncher::~RegisterLuncher() = default;
 
 int32_t RegisterLuncher::registerProgress(double bytesLoaded, double bytesTotal, int32_t finished, int32_t needed) {
     return Loading::smallProgress(bytesLoaded / bytesTotal * (static_cast<double>(finished) / needed), 50, 50);
@@ -127,7 +124,6 @@ void RegisterLuncher::loadResources() {
             },
             2);
     const Value query(flash::newObject({{u"rnd", Value(*ComponentSetting::LOGIN_RND)}}));
-    restartTimeOut();
     // A copy: a completion inside load may already have moved the road on.
     const std::vector<File> requests = files_;
     for (const File& file : requests) {
@@ -142,8 +138,7 @@ void RegisterLuncher::onSingleLoadComplete(size_t index, const Value& content) {
     if (state_ != State::LoadingFiles || index >= files_.size() || files_[index].reported) return;
     File& file = files_[index];
     fileDone(file, file.kind == LoaderInfo::MODULE_LOADER ? std::u16string() : textOf(content));
-    if (finished_ == needed_) return parseResources();
-    restartTimeOut();
+    if (finished_ == needed_) parseResources();
 }
 
 void RegisterLuncher::fileDone(File& file, std::u16string text) {
@@ -154,35 +149,10 @@ void RegisterLuncher::fileDone(File& file, std::u16string text) {
 
 void RegisterLuncher::onRegisterLoadProgress(const std::shared_ptr<LoaderInfo>& info) {
     if (state_ != State::LoadingFiles || !info || !_loadingView) return;
-    restartTimeOut();
     _loadingView->setProgress(registerProgress(info->bytesLoaded, info->bytesTotal, finished_, needed_));
 }
 
-void RegisterLuncher::restartTimeOut() {
-    if (timeOut_) edition::PreloaderRun::clearTimeout(timeOut_);
-    std::weak_ptr<RegisterLuncher> weak = sharedAs<RegisterLuncher>();
-    timeOut_ = edition::PreloaderRun::setTimeout(
-        [weak] {
-            if (auto self = weak.lock()) self->timeOut();
-        },
-        FILE_TIME_OUT_MS);
-}
-
-void RegisterLuncher::timeOut() {
-    timeOut_ = 0;
-    if (state_ != State::LoadingFiles) return;
-    // The silent files fail; their requests lose this road's callbacks.
-    for (File& file : files_) {
-        if (file.reported) continue;
-        LoaderManagerII::instance()->clearLoaderInfoByCompleteFunction(file.complete);
-        fileDone(file, {});
-    }
-    parseResources();
-}
-
 void RegisterLuncher::parseResources() {
-    if (timeOut_) edition::PreloaderRun::clearTimeout(timeOut_);
-    timeOut_ = 0;
     state_ = State::WaitingForView;
     if (edition::launcher().readsFilterTrim) readFilterTrim();
     using namespace com::jostrel::loader;
@@ -261,8 +231,6 @@ void RegisterLuncher::unload() {
 
 // A new preloader took over: the road goes without its completions; the screen leaves with it.
 void RegisterLuncher::stop() {
-    if (timeOut_) edition::PreloaderRun::clearTimeout(timeOut_);
-    timeOut_ = 0;
     try {
         unload();
     } catch (const flash::Error&) {

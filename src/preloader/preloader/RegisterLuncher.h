@@ -31,21 +31,19 @@ public:
     inline static const std::u16string UIMODULE_NAME = u"mainloadingii";
     // The creation screen, by name: each lineage registers its own design under it.
     inline static const std::u16string CREATION_VIEW_CLASS = u"register.MainFigureView";
-    // A creation file that has neither progressed nor completed for this long counts as failed:
-    // the queue has no time-outs, and a silent file would hold the player on the small view.
-    static constexpr double FILE_TIME_OUT_MS = 30000;
 
     enum class State { Idle, LoadingFiles, WaitingForView, Creating, Booting, TornDown };
 
     // One creation file: its address, loader kind and, once it has reported, its text ("" for a
-    // file that failed, came back empty or timed out; the module keeps none).
+    // file that failed or came back empty; the module keeps none). The road waits for every file
+    // as long as the queue takes: a stalled transfer fails there, after the queue's retries.
     struct File {
         std::u16string address;
         int32_t kind = 0;
         bool withQuery = false;  // the text kinds carry the start's rnd
         bool reported = false;
         std::u16string text;
-        std::shared_ptr<flash::Function> complete;  // its own, so a silent file's can be dropped
+        std::shared_ptr<flash::Function> complete;  // its own: it knows which file reported
     };
 
     ~RegisterLuncher() override;
@@ -78,8 +76,6 @@ private:
     void onSingleLoadComplete(size_t file, const flash::Value& content);
     void onRegisterLoadProgress(const std::shared_ptr<com::jostrel::loader::data::LoaderInfo>& info);
     void fileDone(File& file, std::u16string text);
-    void restartTimeOut();
-    void timeOut();
     void parseResources();
     void readFilterTrim() const;
     void showRegisterView();
@@ -98,7 +94,6 @@ private:
     std::shared_ptr<flash::Function> progress_;
 
     State state_ = State::Idle;
-    uint32_t timeOut_ = 0;
     std::shared_ptr<RegisterLuncher> self_;  // alive from lunch until unload
     edition::ResetRegistry::Entry reset_;
 };

@@ -14,8 +14,8 @@ std::unique_ptr<UiConfigPack> UiConfigPack::ofEdition() {
 
 std::shared_ptr<flash::xml::XML> UiConfigPack::document(const std::u16string& text) {
     auto xml = flash::xml::XML::parse(text);  // not well-formed: a TypeError
-    if (!xml || !xml->isElement()) throw flash::TypeError(u"A style document of the UI pack is no XML.", 1088);
-    return xml;
+    // Empty or plain text is a text node, which sets nothing up.
+    return xml && xml->isElement() ? xml : nullptr;
 }
 
 }  // namespace preloader

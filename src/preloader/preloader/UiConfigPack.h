@@ -24,7 +24,8 @@ public:
 
     // The form of the running edition.
     static std::unique_ptr<UiConfigPack> ofEdition();
-    // One document's text as an element; a text that is not one is a TypeError.
+    // One document's text as an element; none for an empty or text-only one, which the pack skips;
+    // markup that is not well-formed is a TypeError.
     static std::shared_ptr<flash::xml::XML> document(const std::u16string& text);
 };
 

@@ -29,7 +29,7 @@ void ZipPack::__onZipParaComplete() {
         for (const auto& entry : zip_->entries()) {
             if (entry.isDirectory) continue;
             entry.data->setPosition(0);
-            documents.push_back(document(entry.data->readUTFBytes(entry.data->length())));
+            if (auto xml = document(entry.data->readUTFBytes(entry.data->length()))) documents.push_back(std::move(xml));
         }
     } catch (const flash::Error& e) {
         return fail(e.message());

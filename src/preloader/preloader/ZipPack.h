@@ -11,7 +11,7 @@ namespace preloader {
 class ZipPack : public UiConfigPack {
 public:
     ~ZipPack() override;
-    // A damaged archive, or an entry that is no XML, fails the whole pack.
+    // A damaged archive, or an entry whose markup is not well-formed, fails the whole pack.
     void unpack(const std::shared_ptr<flash::utils::ByteArray>& body, Done done, Failed failed) override;
 
 private:

@@ -2,13 +2,11 @@
 
 #include <array>
 
-#include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/utils/StringUtils.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Math.h"
 #include "flash/core/NumberText.h"
 #include "flash/core/Utf8.h"
-#include "flash/display/Stage.h"
 #include "flash/events/Event.h"
 #include "flash/events/EventDispatcher.h"
 #include "flash/net/URLVariables.h"
@@ -214,7 +212,6 @@ void CreationSteps::onNoviceProcessSaveComplete(flash::events::Event& event) {
     if (!design_ || state_ != State::Created) return;
     state_ = State::HandedOff;
     design_->handedOff();
-    if (auto stage = com::jostrel::toplevel::StageReferance::stage()) stage->setFocus(nullptr);
     if (auto complete = complete_) complete->call();
 }
 

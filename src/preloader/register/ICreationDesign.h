@@ -22,7 +22,8 @@ public:
     virtual int32_t selectedRole() const = 0;
     // The character exists: the screen stops taking what would change it.
     virtual void characterCreated() = 0;
-    // The novice progress is saved: the screen hides its name controls.
+    // The novice progress is saved: the screen hides its name controls (and, on the one-page
+    // screen, takes the keyboard focus from them).
     virtual void handedOff() = 0;
 };
 

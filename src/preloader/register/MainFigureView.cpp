@@ -1,11 +1,13 @@
 #include "register/MainFigureView.h"
 
+#include "com/jostrel/toplevel/StageReferance.h"
 #include "com/jostrel/ui/controls/BaseButton.h"
 #include "com/jostrel/ui/text/FilterFrameText.h"
 #include "com/jostrel/utils/ObjectUtils.h"
 #include "edition/RunningPreloader.h"
 #include "flash/core/Math.h"
 #include "flash/core/NumberText.h"
+#include "flash/display/Stage.h"
 #include "flash/events/KeyboardEvent.h"
 #include "flash/events/MouseEvent.h"
 #include "flash/geom/Rectangle.h"
@@ -185,18 +187,13 @@ void MainFigureView::listen(bool on) {
     }
 }
 
-bool MainFigureView::locked() const {
-    // Once a create request is out, the role and the name it carries stay as they were sent.
-    return state() != CreationSteps::State::Editing;
-}
-
 void MainFigureView::onRoleClick(const Value& event) {
     const auto e = event.as<Event>();
     selectHead(e ? e->currentTargetAs<HeadComp>() : nullptr);
 }
 
 void MainFigureView::selectHead(const std::shared_ptr<HeadComp>& head) {
-    if (!head || head == _selected || locked()) return;
+    if (!head || head == _selected) return;
     if (_previous) _previous->setSelected(false);
     head->setSelected(true);
     _previous = _selected = head;
@@ -223,7 +220,7 @@ void MainFigureView::onConfirm(MouseEvent&) {
 }
 
 void MainFigureView::onShaizi(MouseEvent&) {
-    if (locked()) return;
+    // Also while a create request is out: the request carries the name it was sent with.
     putName(manager::NamesLibManager::newName(CreationSteps::getSex(_selectedRole)));
 }
 
@@ -235,7 +232,6 @@ void MainFigureView::onNameKeyDown(KeyboardEvent& event) {
 
 void MainFigureView::onNameChange(Event&) {
     if (!_nameTxt) return;
-    if (locked()) return _nameTxt->setText(_guardText);
     if (_describeTxt) {
         _describeTxt->setFrame(kNormalFrame);
         _describeTxt->setText(manager::LanguageMgr::GetTranslation(kHint));
@@ -269,6 +265,8 @@ void MainFigureView::characterCreated() {
 
 void MainFigureView::handedOff() {
     if (_confirmBtn) _confirmBtn->setVisible(false);
+    // No further key reaches the name field.
+    if (auto stage = com::jostrel::toplevel::StageReferance::stage()) stage->setFocus(nullptr);
 }
 
 void MainFigureView::dispose() {

@@ -79,7 +79,6 @@ private:
     void placeBanners();
     void drawFirstName();
     void listen(bool on);
-    bool locked() const;
 
     void onRoleClick(const flash::Value& event);
     void selectHead(const std::shared_ptr<HeadComp>& head);

@@ -1,10 +1,10 @@
 #include "register/RegisterRequest.h"
 
 #include "com/jostrel/loader/data/LoaderInfo.h"
+#include "com/jostrel/loaderii/BaseLoaderII.h"
 #include "com/jostrel/ui/ComponentSetting.h"
 #include "edition/PreloaderRun.h"
 #include "edition/RunningPreloader.h"
-#include "flash/core/CaseMapping.h"
 #include "flash/events/Event.h"
 #include "flash/events/IOErrorEvent.h"
 #include "flash/events/SecurityErrorEvent.h"
@@ -34,12 +34,16 @@ std::shared_ptr<RegisterRequest> RegisterRequest::send(const std::shared_ptr<fla
 }
 
 void RegisterRequest::start(const std::shared_ptr<flash::net::URLVariables>& fields) {
-    const Value& root = *com::jostrel::ui::ComponentSetting::REQUEST_PATH;
-    const std::u16string address = (root.isNullish() ? u"" : root.toString()) + SERVICE;
-    // The record the handlers get, as the queue would hand it: the address lower-cased, the kind
-    // that delivers the reply's bytes, the fields as its query values.
+    using com::jostrel::ui::ComponentSetting;
+    const Value& root = *ComponentSetting::REQUEST_PATH;
+    // The address as the download queue forms its requests' addresses: lower-cased, then made
+    // absolute with the game directory.
+    const std::u16string url = ComponentSetting::getMD5FilePathByUrl((root.isNullish() ? u"" : root.toString()) + SERVICE);
+    const std::u16string address = com::jostrel::loaderii::BaseLoaderII::absolute(url);
+    // The record the handlers get, as the queue would hand it: its url, the kind that delivers
+    // the reply's bytes, the fields as its query values.
     info_ = flash::create<LoaderInfo>();
-    info_->setUrl(Value(flash::toLowerCase(address)));
+    info_->setUrl(Value(url));
     info_->type = LoaderInfo::TEXT_LOADER;
     info_->priority = edition::registration().requestPriority;
     info_->method = Value(u"GET");

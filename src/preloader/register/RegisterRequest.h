@@ -31,7 +31,8 @@ public:
     // How long the request waits for its reply, in milliseconds, before it counts as failed.
     static edition::PreloaderStatic<double> TIME_OUT;
 
-    // Sends the fields to REQUEST_PATH + "visualizeregister"; the request keeps itself alive
+    // Sends the fields to REQUEST_PATH + "visualizeregister" (lower-cased and made absolute, as the
+    // queue forms addresses); the request keeps itself alive
     // until it has reported or is cancelled.
     static std::shared_ptr<RegisterRequest> send(const std::shared_ptr<flash::net::URLVariables>& fields,
                                                  std::shared_ptr<flash::Function> complete,

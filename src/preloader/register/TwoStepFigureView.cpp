@@ -68,8 +68,8 @@ void TwoStepFigureView::makeParts() {
     if (_backStarEffect) _backStarEffect->gotoAndPlay(Value(1));
 }
 
-bool TwoStepFigureView::acts(const std::shared_ptr<DisplayObject>& view) const {
-    return view && view->visible() && !_hiding.count(view.get());
+bool TwoStepFigureView::acts(const std::shared_ptr<DisplayObject>& view) {
+    return view && view->visible();
 }
 
 void TwoStepFigureView::roleClickHandler(const Value& event) {
@@ -109,27 +109,23 @@ void TwoStepFigureView::loadCheckNickname() {
 
 void TwoStepFigureView::doHide(const std::shared_ptr<DisplayObject>& view) {
     if (!view) return;
-    _hiding.insert(view.get());
-    const std::weak_ptr<TwoStepFigureView> self = sharedAs<TwoStepFigureView>();
+    // A hide started again during the last one starts over: the earlier one ends where it stands.
+    Tween::killTweensOf(view.get());
     const std::weak_ptr<DisplayObject> weak = view;
     Tween::to(view, HIDE_SECONDS,
-              {.properties = {{u"blurX", 25}, {u"blurY", 5}, {u"alpha", 0.2}}, .onComplete = [self, weak] {
+              {.properties = {{u"blurX", 25}, {u"blurY", 5}, {u"alpha", 0.2}}, .onComplete = [weak] {
                    auto target = weak.lock();
                    if (!target) return;
                    Tween::to(target, HIDE_SECONDS,
                              {.properties = {{u"x", 1000}, {u"y", 20}, {u"scaleX", 0.3}, {u"scaleY", 0.3}, {u"blurX", 171}, {u"blurY", 28}},
-                              .onComplete = [self, weak] {
-                                  auto gone = weak.lock();
-                                  if (!gone) return;
-                                  gone->setVisible(false);
-                                  if (auto screen = self.lock()) screen->_hiding.erase(gone.get());
+                              .onComplete = [weak] {
+                                  if (auto gone = weak.lock()) gone->setVisible(false);
                               }});
                }});
 }
 
 void TwoStepFigureView::doShow(const std::shared_ptr<DisplayObject>& view, double x, double y) {
     if (!view) return;
-    _hiding.erase(view.get());
     const std::weak_ptr<TwoStepFigureView> self = sharedAs<TwoStepFigureView>();
     const std::weak_ptr<DisplayObject> weak = view;
     Tween::to(view, SHOW_SECONDS,
@@ -154,10 +150,11 @@ void TwoStepFigureView::showMessage(const std::u16string& text) {
 }
 
 bool TwoStepFigureView::confirmEnabled() const {
-    return _inputNameView && _inputNameView->enterGame() && _inputNameView->enterGame()->enable();
+    return _confirmEnabled;
 }
 
 void TwoStepFigureView::setConfirmEnabled(bool value) {
+    _confirmEnabled = value;
     if (_inputNameView && _inputNameView->enterGame()) _inputNameView->enterGame()->setEnable(value);
 }
 
@@ -182,7 +179,6 @@ void TwoStepFigureView::dispose() {
     release(_chooseView);
     release(_inputNameView);
     _currentSelectRole = _preSelectRole = nullptr;
-    _hiding.clear();
     _userInfo = nullptr;
     _renameCallBack = nullptr;
     _steps = nullptr;

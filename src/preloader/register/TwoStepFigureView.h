@@ -4,7 +4,6 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <unordered_set>
 
 #include "flash/core/Function.h"
 #include "register/CreationScreen.h"
@@ -68,8 +67,9 @@ private:
     void loadCheckNickname();
     void doHide(const std::shared_ptr<flash::display::DisplayObject>& view);
     void doShow(const std::shared_ptr<flash::display::DisplayObject>& view, double x, double y);
-    // A step's controls act while it is on show, not while it is being hidden or shown.
-    bool acts(const std::shared_ptr<flash::display::DisplayObject>& view) const;
+    // A step's controls act while it is visible, during its own hide too; a step being shown is
+    // invisible until its show ends.
+    static bool acts(const std::shared_ptr<flash::display::DisplayObject>& view);
 
     std::shared_ptr<flash::Object> _userInfo;
     std::shared_ptr<flash::Function> _renameCallBack;
@@ -82,7 +82,8 @@ private:
     std::shared_ptr<InputNameView> _inputNameView;
     std::shared_ptr<RoleItem> _currentSelectRole;
     std::shared_ptr<RoleItem> _preSelectRole;
-    std::unordered_set<const flash::display::DisplayObject*> _hiding;
+    // The screen's own: the enter button may be missing from the art, and Enter still confirms.
+    bool _confirmEnabled = true;
 };
 
 }  // namespace register_

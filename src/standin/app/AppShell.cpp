@@ -3,6 +3,8 @@
 #include "flash/display/Stage.h"
 #include "flash/filesystem/File.h"
 #include "flash/filesystem/FileStream.h"
+#include "flash/swf/FormatError.h"
+#include "flash/swf/MovieReader.h"
 #include "flash/system/LoaderContext.h"
 
 namespace standin {
@@ -19,8 +21,17 @@ bool AppShell::start() {
         return false;
     }
     if (beforeStart) beforeStart();
+    // The first movie's frame size is the stage's own: the size that the scaling modes fit to the
+    // surface and that the stage then reports.
+    auto stage = flash::display::Stage::current();
+    try {
+        const auto header = flash::swf::MovieReader::read(bytes->view()).header;
+        stage->setMovieSize(static_cast<int32_t>(header.width()), static_cast<int32_t>(header.height()));
+    } catch (const flash::swf::FormatError&) {
+        // The loader reports the broken movie itself.
+    }
     loader_ = flash::create<flash::display::Loader>();
-    flash::display::Stage::current()->addChildAt(loader_, 0);
+    stage->addChildAt(loader_, 0);
     auto context = flash::create<flash::system::LoaderContext>(false, std::make_shared<flash::system::ApplicationDomain>());
     context->allowCodeImport = true;
     loader_->loadBytes(bytes, context);

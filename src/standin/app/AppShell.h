@@ -17,7 +17,8 @@ public:
 
     explicit AppShell(flash::Player& player) : player_(player) {}
 
-    // Loads the host's movie from the install directory onto the stage; false when it cannot be read.
+    // Loads the host's movie from the install directory onto the stage, its frame size the stage's
+    // movie size; false when it cannot be read.
     bool start();
     // On the next turn of the loop (the request comes from inside the host's own call): unloads
     // the host, runs `beforeStart` (what a new process would forget), then starts it again.

@@ -167,7 +167,7 @@ void DesktopWindow::screenshotAt(double delayMs, std::string path) {
 bool DesktopWindow::toStage(double x, double y, double& sx, double& sy) const {
     auto stage = stage_.lock();
     if (!stage) return false;
-    stage->stageToSurface().inverted().apply(x, y, sx, sy);
+    stage->surfaceToStage(x, y, sx, sy);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "flash/core/Array.h"
 #include "flash/core/Error.h"
 #include "flash/core/Utf8.h"
@@ -107,4 +109,36 @@ TEST(Array, ALengthOrIndexBeyondWhatADenseListHoldsIsOutOfMemory) {
     }
     a->setProperty(u"length", Value(1000));
     EXPECT_EQ(a->length(), 1000u);
+}
+
+TEST(Array, EveryChangeOfTheValuesCountsAndReadsDoNot) {
+    auto a = flash::Array::of({Value(3), Value(1)});
+    struct Case {
+        const char* what;
+        std::function<void(flash::Array&)> op;
+        bool changes;
+    };
+    const Value one[] = {Value(9)};
+    const std::vector<Case> cases = {
+        {"push", [](flash::Array& x) { x.push(Value(2)); }, true},
+        {"push by name", [&](flash::Array& x) { x.callProperty(u"push", one); }, true},
+        {"pop", [](flash::Array& x) { x.pop(); }, true},
+        {"shift", [](flash::Array& x) { x.shift(); }, true},
+        {"unshift", [&](flash::Array& x) { x.unshift(one); }, true},
+        {"splice", [](flash::Array& x) { x.splice(0, 1); }, true},
+        {"set", [](flash::Array& x) { x.set(5, Value(1)); }, true},
+        {"index by name", [](flash::Array& x) { x.setProperty(u"0", Value(7)); }, true},
+        {"length", [](flash::Array& x) { x.setProperty(u"length", Value(2)); }, true},
+        {"reverse", [](flash::Array& x) { x.reverse(); }, true},
+        {"sort", [](flash::Array& x) { x.sort(); }, true},
+        {"the values to edit", [](flash::Array& x) { x.items().clear(); }, true},
+        {"texts", [](flash::Array& x) { (void)x.texts(); }, false},
+        {"join and slice", [](flash::Array& x) { (void)x.join(), (void)x.slice(0); }, false},
+        {"read by index", [](flash::Array& x) { (void)x.getProperty(u"0"); }, false},
+    };
+    for (const auto& c : cases) {
+        const uint64_t before = a->changeCount();
+        c.op(*a);
+        EXPECT_EQ(a->changeCount() != before, c.changes) << c.what;
+    }
 }

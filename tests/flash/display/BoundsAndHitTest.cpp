@@ -152,3 +152,66 @@ TEST(HitTest, ObjectsOverlapByTheirStageBounds) {
     b->setRotation(45);
     EXPECT_TRUE(b->hitTestObject(a));
 }
+
+// A timeline's clip layer at depth 2 over depths 3 and 4, a depth above it, and one placed by code.
+struct ClipScene {
+    std::shared_ptr<Sprite> parent = create<Sprite>();
+    std::shared_ptr<Sprite> clip = box(0, 0, 50, 50), inside = box(0, 0, 100, 100), nested = box(0, 0, 100, 100),
+                            above = box(0, 0, 100, 100), byCode = box(0, 0, 100, 100);
+    ClipScene() {
+        clip->setClipDepth(4);
+        parent->placeAtDepth(box(0, 0, 10, 10), 1);
+        parent->placeAtDepth(clip, 2);
+        parent->placeAtDepth(inside, 3);
+        parent->placeAtDepth(nested, 4);
+        parent->placeAtDepth(above, 5);
+        parent->addChild(byCode);
+    }
+};
+
+TEST(ClipLayers, TheRangeGoesByDepthAndFollowsChangesToIt) {
+    ClipScene s;
+    EXPECT_EQ(s.inside->clipMask(), s.clip.get());
+    EXPECT_EQ(s.nested->clipMask(), s.clip.get());
+    EXPECT_EQ(s.above->clipMask(), nullptr);
+    EXPECT_EQ(s.byCode->clipMask(), nullptr);
+    EXPECT_TRUE(s.clip->isMask());
+
+    // A clip layer inside another's range clips what it covers within both.
+    auto inner = box(0, 0, 20, 20);
+    inner->setClipDepth(4);
+    s.parent->placeAtDepth(inner, 3);  // takes the place of `inside`
+    EXPECT_EQ(s.inside->clipMask(), nullptr);  // off the list
+    EXPECT_EQ(s.nested->clipMask(), inner.get());
+    EXPECT_EQ(inner->clipMask(), s.clip.get());
+
+    s.clip->setClipDepth(5);  // a wider range
+    EXPECT_EQ(s.above->clipMask(), s.clip.get());
+    s.parent->removeChild(s.clip);
+    EXPECT_EQ(s.above->clipMask(), nullptr);
+    EXPECT_EQ(inner->clipMask(), nullptr);
+    EXPECT_EQ(s.nested->clipMask(), inner.get());
+    inner->setClipDepth(0);  // an ordinary object again
+    EXPECT_EQ(s.nested->clipMask(), nullptr);
+    EXPECT_FALSE(inner->isMask());
+}
+
+TEST(ClipLayers, TheyLimitHitsAndBoundsAndAreNotHitThemselves) {
+    Player player;
+    auto stage = Stage::current();
+    ClipScene s;
+    s.parent->removeChild(s.above);
+    s.parent->removeChild(s.byCode);
+    stage->addChild(s.parent);
+    EXPECT_TRUE(s.inside->hitTestPoint(40, 40, true));
+    EXPECT_FALSE(s.inside->hitTestPoint(60, 40, true));  // outside the clip layer
+    EXPECT_TRUE(s.parent->hitTestPoint(40, 40, true));
+    EXPECT_FALSE(s.parent->hitTestPoint(60, 60, true));
+    EXPECT_EQ(str(s.inside->getRect(s.parent)), u"(x=0, y=0, w=100, h=100)");
+    EXPECT_EQ(str(s.parent->getRect(s.parent)), u"(x=0, y=0, w=50, h=50)");
+    // The clip layer alone, with nothing under it in its range, is still no target.
+    s.parent->removeChild(s.inside);
+    s.parent->removeChild(s.nested);
+    s.parent->removeChildAt(0);
+    EXPECT_FALSE(s.parent->hitTestPoint(5, 5, true));
+}

@@ -23,6 +23,7 @@
 #include "flash/swf/ArtClass.h"
 #include "flash/swf/MovieDefinition.h"
 #include "flash/swf/MovieReader.h"
+#include "flash/swf/MovieWriter.h"
 #include "flash/text/TextField.h"
 #include "support/LoopbackServer.h"
 
@@ -186,9 +187,11 @@ TEST_F(LoaderTest, WhatLoadsFromBytesAndWhatDoesNot) {
     auto picture = create<BitmapData>(2, 3, true, 0x80FF0000);
     auto cut = movieBytes("loader-art.swf");
     cut.resize(cut.size() / 2);
+    auto unstated = movieBytes("loader-art.swf");
+    unstated[4] = 7;  // a length smaller than the header itself: the data's own length holds
+    unstated[5] = unstated[6] = unstated[7] = 0;
     auto broken = movieBytes("loader-art.swf");
-    broken[4] = 7;  // a length smaller than the header itself
-    broken[5] = broken[6] = broken[7] = 0;
+    broken.resize(9);  // no frame header
     const std::vector<Case> cases = {
         {"code without code import", bytesOf("loader-app.swf"), nullptr, "securityError 3015"},
         {"code with code import off", bytesOf("loader-app.swf"), create<LoaderContext>(), "securityError 3015"},
@@ -197,6 +200,7 @@ TEST_F(LoaderTest, WhatLoadsFromBytesAndWhatDoesNot) {
         {"a picture", ByteArray::fromBytes(render::PngCodec::encode(*picture)), nullptr, "complete"},
         {"text", ByteArray::fromText("no movie here"), nullptr, "ioError 2124"},
         {"a movie cut short shows what came before the cut", ByteArray::fromBytes(cut), nullptr, "complete"},
+        {"a length below the header", ByteArray::fromBytes(unstated), nullptr, "complete"},
         {"a broken movie", ByteArray::fromBytes(broken), nullptr, "ioError 2136"},
     };
     for (const auto& c : cases) {
@@ -219,6 +223,22 @@ TEST_F(LoaderTest, WhatLoadsFromBytesAndWhatDoesNot) {
     finish();
     EXPECT_TRUE(std::dynamic_pointer_cast<AVM1Movie>(loader->content()));
     EXPECT_EQ(loader->contentLoaderInfo()->actionScriptVersion(), 2u);
+}
+
+// A tag that does not read before the movie's code block: passed by, and the code still binds.
+TEST_F(LoaderTest, ADamagedTagBeforeTheCodeLeavesTheClassesBound) {
+    swf::Movie movie = swf::MovieReader::read(movieBytes("loader-app.swf"));
+    const auto code = std::find_if(movie.tags.begin(), movie.tags.end(),
+                                   [](const swf::Tag& t) { return std::holds_alternative<swf::DoAbc>(t); });
+    ASSERT_NE(code, movie.tags.end());
+    movie.tags.insert(code, swf::UnknownTag{70, {0x06, 0x00, 0x01}});  // a PlaceObject3 cut inside its depth
+    auto domain = std::make_shared<ApplicationDomain>();
+    loader->loadBytes(ByteArray::fromBytes(swf::MovieWriter::write(movie)), codeContext(domain));
+    finish();
+    EXPECT_EQ(events.log.back(), "complete") << toUtf8(events.lastText);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TestMain>(loader->content()));
+    EXPECT_TRUE(domain->hasDefinition(u"loadertest.Native"));
+    EXPECT_NE(loader->contentLoaderInfo()->movie()->movie().damage.find(u"PlaceObject3"), std::u16string::npos);
 }
 
 TEST_F(LoaderTest, APatchedPoolReachesTheHookInstalledOnTheLoaderClass) {

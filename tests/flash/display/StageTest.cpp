@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "flash/core/Player.h"
+#include "flash/core/Utf8.h"
 #include "flash/display/Bitmap.h"
 #include "flash/display/Sprite.h"
 #include "flash/display/Stage.h"
+#include "flash/display/StageInput.h"
 #include "flash/events/FocusEvent.h"
 #include "flash/events/FullScreenEvent.h"
+#include "flash/events/MouseEvent.h"
 #include "flash/text/TextField.h"
 
 using namespace flash;
@@ -50,6 +53,61 @@ TEST(Stage, SizeFollowsTheSurfaceWithoutScalingAndTheMovieOtherwise) {
     EXPECT_EQ(stage->stageHeight(), 480);
     EXPECT_TRUE(stage->stageToSurface().isIdentity());
     EXPECT_THROW(stage->setScaleMode(u"stretch"), ArgumentError);
+}
+
+// The game's 1000 by 600 screen on a 16:9 phone surface: under the scaling modes the stage reports the
+// movie's size, the renderer fits it to the surface and a tap on the surface lands where it shows.
+TEST(Stage, ScalingModesReportTheMovieSizeAndMapThePointerBackIntoIt) {
+    Player player;
+    auto stage = Stage::current();
+    stage->setMovieSize(1000, 600);
+    stage->setSurfaceSize(853, 480);
+    stage->setAlign(u"TL");
+    // A button in the screen's bottom right corner, as the big loading screen's Doctor button.
+    auto corner = create<Sprite>();
+    corner->graphics()->beginFill(0xFF0000);
+    corner->graphics()->drawRect(0, 0, 100, 60);
+    corner->setX(900);
+    corner->setY(540);
+    stage->addChild(corner);
+    int downs = 0;
+    corner->addEventListener(events::MouseEvent::MOUSE_DOWN, [&](Event&) { ++downs; });
+    struct Case {
+        const char16_t* mode;
+        int32_t width, height;  // what the stage reports
+        double scaleX, scaleY;
+        bool cornerShows;
+    };
+    for (const Case& c : std::vector<Case>{{u"showAll", 1000, 600, 0.8, 0.8, true},
+                                           {u"exactFit", 1000, 600, 0.853, 0.8, true},
+                                           {u"noBorder", 1000, 600, 0.853, 0.853, false},
+                                           {u"noScale", 853, 480, 1, 1, false}}) {
+        stage->setScaleMode(c.mode);
+        const std::string label = toUtf8(c.mode);
+        EXPECT_EQ(stage->stageWidth(), c.width) << label;
+        EXPECT_EQ(stage->stageHeight(), c.height) << label;
+        const geom::Affine fit = stage->stageToSurface();
+        EXPECT_DOUBLE_EQ(fit.a, c.scaleX) << label;
+        EXPECT_DOUBLE_EQ(fit.d, c.scaleY) << label;
+        double sx, sy;  // the corner button's centre on the surface
+        fit.apply(950, 570, sx, sy);
+        EXPECT_EQ(sx <= 853 && sy <= 480, c.cornerShows) << label;
+        double x, y;
+        stage->surfaceToStage(sx, sy, x, y);
+        EXPECT_NEAR(x, 950, 1e-9) << label;
+        EXPECT_NEAR(y, 570, 1e-9) << label;
+        if (!c.cornerShows) continue;
+        const int before = downs;
+        stage->input().mouseDown(x, y);
+        stage->input().mouseUp(x, y);
+        EXPECT_EQ(downs, before + 1) << label;
+    }
+    // "showAll" on a wider surface: the movie keeps its proportions, with bars where it does not reach.
+    stage->setScaleMode(u"showAll");
+    stage->setAlign(u"");
+    stage->setSurfaceSize(1200, 600);
+    EXPECT_EQ(stage->stageToSurface().a, 1);
+    EXPECT_EQ(stage->stageToSurface().tx, 100);
 }
 
 TEST(Stage, QualityDisplayStateAndTheirEvents) {

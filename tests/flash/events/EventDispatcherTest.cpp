@@ -356,3 +356,25 @@ TEST(EventDispatcher, AFunctionGivenACopyOfAnUnownedEventSeesItsTargetsAndItsSto
     EXPECT_FALSE(bubbled);
     EXPECT_TRUE(e.isDefaultPrevented());
 }
+
+TEST(EventDispatcher, AnAggregatedDispatcherNamesItsTargetWhileTheTargetLives) {
+    auto outer = std::make_shared<EventDispatcher>();
+    auto inner = std::make_shared<EventDispatcher>(outer);
+    EventDispatcher* const outerAt = outer.get();
+    std::vector<std::pair<EventDispatcher*, EventDispatcher*>> seen;
+    inner->addEventListener(u"done", [&](Event& e) { seen.emplace_back(e.target(), e.currentTarget()); });
+    int outerHeard = 0;
+    outer->addEventListener(u"done", [&](Event&) { ++outerHeard; });
+    Event e(u"done");
+    inner->dispatchEvent(e);
+    Event unheard(u"other");
+    inner->dispatchEvent(unheard);
+    EXPECT_EQ(unheard.target(), outerAt);
+    EXPECT_EQ(outerHeard, 0) << "the listeners are the dispatcher's own";
+    outer.reset();
+    Event later(u"done");
+    inner->dispatchEvent(later);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(outerAt, outerAt));
+    EXPECT_EQ(seen[1], std::make_pair(inner.get(), inner.get())) << "with its target gone, the dispatcher names itself";
+}

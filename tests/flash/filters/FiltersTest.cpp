@@ -5,10 +5,13 @@
 #include "flash/core/NativeLibrary.h"
 #include "flash/display/BitmapData.h"
 #include "flash/display/Sprite.h"
+#include "flash/filters/BevelFilter.h"
 #include "flash/filters/BlurFilter.h"
 #include "flash/filters/ColorMatrixFilter.h"
+#include "flash/filters/ConvolutionFilter.h"
 #include "flash/filters/DropShadowFilter.h"
 #include "flash/filters/GlowFilter.h"
+#include "flash/filters/GradientBevelFilter.h"
 #include "flash/filters/GradientGlowFilter.h"
 
 using namespace flash;
@@ -133,4 +136,82 @@ TEST(Filters, GradientGlowColoursFollowTheRamp) {
     EXPECT_GT(near >> 24, far >> 24);                    // stronger close to the shape
     EXPECT_GT((near >> 16) & 0xFF, (far >> 16) & 0xFF);  // and further along the ramp, towards red
     EXPECT_EQ(bd->getPixel32(10, 10), 0xFFFF0000u);
+}
+
+TEST(Filters, BevelsLightTheEdgesTowardsTheLightAndShadeTheOthers) {
+    // Angle 45: the light comes from the top left.
+    auto inner = squareThrough(create<BevelFilter>(2, 45, 0xFFFFFF, 1, 0x000000, 1, 0, 0, 1, 1));
+    EXPECT_EQ(inner->getPixel32(5, 10), 0xFFFFFFFFu);   // the left edge, inside: lit
+    EXPECT_EQ(inner->getPixel32(14, 10), 0xFF000000u);  // the right edge, inside: shaded
+    EXPECT_EQ(inner->getPixel32(10, 10), 0xFFFF0000u);  // the flat middle stays
+    EXPECT_EQ(alphaAt(inner, 3, 10), 0u);               // nothing outside
+
+    auto outer = squareThrough(create<BevelFilter>(2, 45, 0xFFFFFF, 1, 0x000000, 1, 0, 0, 1, 1, u"outer"));
+    EXPECT_EQ(outer->getPixel32(5, 10), 0xFFFF0000u);
+    EXPECT_EQ(outer->getPixel32(4, 10), 0xFFFFFFFFu);  // just outside the left edge
+    EXPECT_EQ(outer->getPixel32(15, 10), 0xFF000000u);
+
+    auto knockout = squareThrough(create<BevelFilter>(2, 45, 0xFFFFFF, 1, 0x000000, 1, 0, 0, 1, 1, u"inner", true));
+    EXPECT_EQ(alphaAt(knockout, 10, 10), 0u);
+    EXPECT_EQ(knockout->getPixel32(5, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(create<BevelFilter>(4, 0, 0, 1, 0, 1, 4, 4, 1, 1, u"full")->margins().right, 6);
+    EXPECT_EQ(create<BevelFilter>()->margins().right, 0);  // an inner bevel stays inside
+
+    // A gradient bevel's start lights, its end shades.
+    auto gradient = squareThrough(create<GradientBevelFilter>(2, 45, std::vector<uint32_t>{0x00FF00, 0x0000FF, 0x0000FF},
+                                                              std::vector<double>{1, 0, 1}, std::vector<double>{0, 128, 255},
+                                                              0, 0, 1, 1));
+    EXPECT_EQ(gradient->getPixel32(5, 10), 0xFF00FF00u);
+    EXPECT_EQ(gradient->getPixel32(14, 10), 0xFF0000FFu);
+}
+
+TEST(Filters, ConvolutionWeighsNeighboursWithEdgesClampedOrColoured) {
+    auto identity = squareThrough(create<ConvolutionFilter>(3, 3, std::vector<double>{0, 0, 0, 0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(identity->getPixel32(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(identity->getPixel32(4, 4), 0u);
+
+    // A horizontal average of three: the red edge halves its neighbours' colours, the alpha kept.
+    auto average = squareThrough(create<ConvolutionFilter>(3, 1, std::vector<double>{1, 1, 1}, 3));
+    EXPECT_EQ(average->getPixel32(5, 10), 0xFFAA0000u);
+    EXPECT_EQ(alphaAt(average, 4, 10), 0u);  // preserveAlpha: still transparent
+    auto spread = squareThrough(create<ConvolutionFilter>(3, 1, std::vector<double>{1, 1, 1}, 3, 0, false));
+    EXPECT_EQ(alphaAt(spread, 4, 10), 85u);
+
+    // Beyond the edges: the edge pixel again, or the colour given.
+    auto bd = create<BitmapData>(4, 1, true, 0xFF0000FF);
+    auto shiftLeft = [&](bool clamp) {
+        auto copy = bd->clone();
+        copy->applyFilter(copy, copy->rect(), create<geom::Point>(0, 0),
+                          create<ConvolutionFilter>(3, 1, std::vector<double>{0, 0, 1}, 1, 0, true, clamp, 0x00FF00, 1));
+        return copy->getPixel32(3, 0);
+    };
+    EXPECT_EQ(shiftLeft(true), 0xFF0000FFu);
+    EXPECT_EQ(shiftLeft(false), 0xFF00FF00u);
+    // A kernel larger than the largest side is left alone.
+    auto huge = squareThrough(create<ConvolutionFilter>(16, 1, std::vector<double>(16, 1)));
+    EXPECT_EQ(huge->getPixel32(5, 10), 0xFFFF0000u);
+}
+
+TEST(Filters, TheNewKindsAreMadeByName) {
+    auto& runtime = NativeLibrary::named(NativeLibrary::RUNTIME);
+    const Value bevelArgs[] = {Value(3), Value(90), Value(0x111111u), Value(0.5), Value(0x222222u), Value(0.25), Value(2),
+                               Value(2), Value(2), Value(3), Value(u"full"), Value(true)};
+    auto bevel = std::dynamic_pointer_cast<BevelFilter>(runtime.find(u"flash.filters.BevelFilter")->construct(bevelArgs));
+    ASSERT_TRUE(bevel);
+    EXPECT_EQ(bevel->highlightColor, 0x111111u);
+    EXPECT_EQ(bevel->shadowAlpha, 0.25);
+    EXPECT_EQ(bevel->type, u"full");
+    EXPECT_TRUE(bevel->knockout);
+    auto plain = std::dynamic_pointer_cast<BevelFilter>(runtime.find(u"flash.filters.BevelFilter")->construct());
+    EXPECT_EQ(plain->highlightColor, 0xFFFFFFu);
+    EXPECT_EQ(plain->type, u"inner");
+
+    const Value convolutionArgs[] = {Value(2), Value(1), list({Value(1), Value(-1)}), Value(2)};
+    auto convolution = std::dynamic_pointer_cast<ConvolutionFilter>(
+        runtime.find(u"flash.filters.ConvolutionFilter")->construct(convolutionArgs));
+    ASSERT_TRUE(convolution);
+    EXPECT_EQ(convolution->matrix, (std::vector<double>{1, -1}));
+    EXPECT_EQ(convolution->divisor, 2);
+    EXPECT_TRUE(convolution->preserveAlpha && convolution->clamp);
+    EXPECT_TRUE(runtime.find(u"flash.filters.GradientBevelFilter")->construct());
 }

@@ -49,7 +49,7 @@ struct StatusLog {
 
 TEST_F(SharedObjectTest, ValuesSurviveANewRun) {
     auto so = SharedObject::getLocal(u"vandrel_settings");
-    EXPECT_EQ(so, SharedObject::getLocal(u"vandrel_settings", Value(u"/")));  // one object per run
+    EXPECT_EQ(so, SharedObject::getLocal(u"vandrel_settings", Value(u"/")));  // one object while held
     auto& d = *so->data();
     d.setDynamic(u"resHeight", Value(-480));
     d.setDynamic(u"fullScreen", Value(false));
@@ -142,6 +142,36 @@ TEST_F(SharedObjectTest, FlushAnswersCanBeScripted) {
 
     player.advance(1);
     EXPECT_EQ(log.codes.size(), 2u);
+}
+
+TEST_F(SharedObjectTest, AStoreNobodyHoldsGoesWithItsDataAndAWaitingWriteKeepsItsStore) {
+    std::weak_ptr<SharedObject> let;
+    std::weak_ptr<flash::utils::ByteArray> bytes;
+    {
+        auto so = SharedObject::getLocal(u"file-a");
+        auto b = flash::utils::ByteArray::fromText("saved");
+        so->data()->setDynamic(u"data", Value(b));
+        so->flush();
+        let = so, bytes = b;
+    }
+    EXPECT_TRUE(let.expired());
+    EXPECT_TRUE(bytes.expired());
+    // Read from disk again; many stores opened and let go leave no table behind them either.
+    for (int i = 0; i < 1000; ++i) SharedObject::getLocal(u"many" + flash::Value(i).toString());
+    auto again = SharedObject::getLocal(u"file-a");
+    EXPECT_EQ(again->data()->findDynamic(u"data")->as<flash::utils::ByteArray>()->length(), 5u);
+
+    SharedObject::setFlushPolicy([](const SharedObject&, int32_t) { return SharedObject::FlushAnswer::PendingThenGranted; });
+    {
+        auto so = SharedObject::getLocal(u"file-b");
+        so->data()->setDynamic(u"k", Value(7));
+        EXPECT_EQ(so->flush(), u"pending");
+        let = so;
+    }
+    EXPECT_FALSE(let.expired());  // waits for its write
+    player.advance(1);
+    EXPECT_TRUE(let.expired());
+    EXPECT_EQ(SharedObject::getLocal(u"file-b")->data()->findDynamic(u"k")->toInt32(), 7);
 }
 
 TEST_F(SharedObjectTest, ClearEmptiesTheDataAndRemovesTheFile) {

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "flash/core/Player.h"
+#include "flash/core/Utf8.h"
 #include "flash/display/Bitmap.h"
 #include "flash/display/Shape.h"
 #include "flash/display/Sprite.h"
@@ -16,11 +17,14 @@
 #include "flash/render/JpegCodec.h"
 #include "flash/render/PngCodec.h"
 #include "flash/text/TextField.h"
+#include "support/ExpectedPicture.h"
 #include "support/TestPaths.h"
 #include "support/TestStage.h"
 
 using namespace flash;
 using namespace flash::display;
+
+using testsupport::channelDistance;
 
 namespace {
 
@@ -29,13 +33,6 @@ std::shared_ptr<Shape> rectShape(double x, double y, double w, double h, uint32_
     s->graphics()->beginFill(color);
     s->graphics()->drawRect(x, y, w, h);
     return s;
-}
-
-int channelDistance(uint32_t a, uint32_t b) {
-    int worst = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-    return worst;
 }
 
 }  // namespace
@@ -160,6 +157,67 @@ TEST(Render, FiltersAndTextShow) {
     stage->addChild(hiddenText);
     stage->renderNow();
     EXPECT_LE(s->getColorBoundsRect(0xFFFFFFFF, 0xFFFFFFFF, false)->bottom(), 28);  // nothing from the hidden one
+}
+
+TEST(Render, AMaskCutsWhatTheFiltersSpreadToo) {
+    Player player;
+    auto stage = testsupport::stageWithSurface(40, 20);
+    auto glowing = rectShape(10, 5, 10, 10, 0xFF0000);
+    glowing->setFilters({create<filters::GlowFilter>(0x0000FF, 1, 8, 8, 4, 1)});
+    auto mask = rectShape(0, 0, 22, 20, 0);
+    stage->addChild(glowing);
+    stage->addChild(mask);
+    glowing->setMask(mask);
+    stage->renderNow();
+    EXPECT_NE(stage->surface()->getPixel(8, 10), 0xFFFFFFu);   // the glow, inside the mask
+    EXPECT_EQ(stage->surface()->getPixel(23, 10), 0xFFFFFFu);  // within its reach, but outside the mask
+}
+
+TEST(Render, BlendModesCombineEachChannelWithWhatLiesBelow) {
+    Player player;
+    auto stage = testsupport::stageWithSurface(20, 10);
+    const uint32_t below = 0x4090E0, above = 0xC06020;
+    stage->setColor(below);
+    auto patch = rectShape(0, 0, 20, 10, above);
+    stage->addChild(patch);
+    struct Case {
+        const char16_t* mode;
+        int (*channel)(int s, int b);
+    };
+    const auto overlay = [](int s, int b) { return b < 128 ? 2 * s * b / 255 : 255 - 2 * (255 - s) * (255 - b) / 255; };
+    const Case cases[] = {
+        {u"normal", [](int s, int) { return s; }},
+        {u"layer", [](int s, int) { return s; }},
+        {u"multiply", [](int s, int b) { return s * b / 255; }},
+        {u"screen", [](int s, int b) { return s + b - s * b / 255; }},
+        {u"lighten", [](int s, int b) { return std::max(s, b); }},
+        {u"darken", [](int s, int b) { return std::min(s, b); }},
+        {u"difference", [](int s, int b) { return std::abs(s - b); }},
+        {u"add", [](int s, int b) { return std::min(255, s + b); }},
+        {u"subtract", [](int s, int b) { return std::max(0, b - s); }},
+        {u"invert", [](int, int b) { return 255 - b; }},
+        {u"overlay", overlay},
+        {u"hardlight", [](int s, int b) { return s < 128 ? 2 * s * b / 255 : 255 - 2 * (255 - s) * (255 - b) / 255; }},
+        // Alpha and erase act inside a parent's layer; on the stage they draw nothing.
+        {u"alpha", [](int, int b) { return b; }},
+        {u"erase", [](int, int b) { return b; }},
+    };
+    for (const auto& c : cases) {
+        patch->setBlendModeValue(c.mode);
+        stage->renderNow();
+        uint32_t expected = 0xFF000000;
+        for (int shift : {16, 8, 0})
+            expected |= static_cast<uint32_t>(c.channel((above >> shift) & 0xFF, (below >> shift) & 0xFF)) << shift;
+        EXPECT_LE(channelDistance(stage->surface()->getPixel32(10, 5), expected), 2) << toUtf8(c.mode);
+        EXPECT_EQ(patch->blendModeValue(), c.mode);
+    }
+    try {
+        patch->setProperty(u"blendMode", Value(u"Multiply"));
+        FAIL() << "a name that is no blend mode was taken";
+    } catch (const ArgumentError& e) {
+        EXPECT_EQ(e.errorID(), 2008);
+    }
+    EXPECT_EQ(patch->blendModeValue(), u"erase");
 }
 
 TEST(Render, ScreenshotsArePngFilesThatReadBackAlike) {

@@ -129,6 +129,28 @@ public:
         offListParent_->setX(230), offListParent_->setY(30);
         stage.addChild(masked_);
 
+        // Clip layers as a timeline places them: a disc over depths 2 and 3, depth 4 above its range.
+        clipped_ = create<Sprite>();
+        clipped_->setX(180), clipped_->setY(110);
+        clip_ = create<Shape>();
+        clip_->graphics()->beginFill(0);
+        clip_->graphics()->drawCircle(25, 25, 22);
+        clip_->setClipDepth(3);
+        clipped_->placeAtDepth(clip_, 1);
+        clipped_->placeAtDepth(box(60, 20, 0xC03060), 2);
+        clipped_->placeAtDepth(tile(0x30C060, false, u"clip"), 3);
+        clipped_->placeAtDepth(box(10, 50, 0x303030), 4);
+        stage.addChild(clipped_);
+
+        // A layer in which one child erases and another keeps only where it is opaque.
+        layer_ = tile(0x4080C0, true, u"layer");
+        layer_->setX(100), layer_->setY(200);
+        layer_->setBlendMode(BlendMode::Layer);
+        eraser_ = box(12, 12, 0);
+        eraser_->setBlendMode(BlendMode::Erase);
+        layer_->addChild(eraser_);
+        stage.addChild(layer_);
+
         field_ = create<text::TextField>();
         field_->setBackground(true);
         field_->setBorder(true);
@@ -143,7 +165,7 @@ public:
     std::string step(Dice& d) {
         auto& kids = stage_.children();
         auto any = [&]() { return kids[static_cast<size_t>(d.upTo(static_cast<int>(kids.size())))]; };
-        switch (d.upTo(23)) {
+        switch (d.upTo(29)) {
             case 0: {
                 auto o = any();
                 o->setX(o->x() + d.between(-9, 9)), o->setY(o->y() + d.between(-6, 6));
@@ -212,6 +234,29 @@ public:
             case 21:
                 if (d.upTo(4) == 0 && bitmaps_[2]->bitmapData() != sharedPixels_) bitmaps_[2]->bitmapData()->dispose();
                 return "pixels disposed";
+            case 23: clip_->setX(d.between(-15, 25)), clip_->setScaleY(d.between(0.6, 1.3)); return "clip layer moved";
+            case 24: clip_->setClipDepth(2 + d.upTo(3)); return "clip range";
+            case 25: {
+                auto member = clipped_->childAtDepth(2 + d.upTo(3));
+                if (member) member->setX(d.between(-10, 30)), member->setAlpha(d.between(0.4, 1));
+                return "clipped moved";
+            }
+            case 26:
+                if (clip_->parent()) clipped_->removeChild(clip_);
+                else clipped_->placeAtDepth(clip_, 1);
+                return "clip layer gone or back";
+            case 27: {
+                static const BlendMode modes[] = {BlendMode::Normal,   BlendMode::Multiply, BlendMode::Screen,
+                                                  BlendMode::Add,      BlendMode::Subtract, BlendMode::Invert,
+                                                  BlendMode::Difference, BlendMode::Hardlight, BlendMode::Layer};
+                any()->setBlendMode(modes[d.upTo(static_cast<int>(std::size(modes)))]);
+                return "blend mode";
+            }
+            case 28:
+                eraser_->setX(d.between(-5, 35)), eraser_->setY(d.between(-5, 20));
+                eraser_->setBlendMode(d.upTo(2) ? BlendMode::Erase : BlendMode::Alpha);
+                if (d.upTo(4) == 0) layer_->setBlendMode(d.upTo(2) ? BlendMode::Layer : BlendMode::Normal);
+                return "erased in a layer";
             default:
                 labels_[static_cast<size_t>(d.upTo(static_cast<int>(labels_.size())))]->setText(
                     u"label " + std::u16string(1, char16_t(u'A' + d.upTo(26))));
@@ -232,8 +277,8 @@ private:
     }
 
     Stage& stage_;
-    std::shared_ptr<Sprite> group_, masked_, offListParent_;
-    std::shared_ptr<Shape> inner_, groupMask_, offListMask_;
+    std::shared_ptr<Sprite> group_, masked_, offListParent_, clipped_, layer_;
+    std::shared_ptr<Shape> inner_, groupMask_, offListMask_, clip_, eraser_;
     std::shared_ptr<BitmapData> sharedPixels_;
     std::vector<std::shared_ptr<Bitmap>> bitmaps_;
     std::shared_ptr<text::TextField> field_;

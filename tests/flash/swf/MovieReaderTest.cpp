@@ -1,7 +1,9 @@
-// Hostile or damaged movies are refused with a message that says what and where.
+// Hostile movies are refused with a message that says what and where; damaged ones read as players
+// read them, with the damage named.
 #include <gtest/gtest.h>
 
 #include "flash/core/Utf8.h"
+#include "flash/swf/AbcFile.h"
 #include "flash/swf/ByteWriter.h"
 #include "flash/swf/FormatError.h"
 #include "flash/swf/MovieReader.h"
@@ -72,7 +74,6 @@ TEST(MovieReader, HostileHeadersAreRefused) {
         {"empty", {}, u"not a movie"},
         {"a picture", {0x89, 'P', 'N', 'G', 0, 0, 0, 0}, u"not a movie"},
         {"header cut short", {'F', 'W', 'S', 10, 30}, u"cut short"},
-        {"length below the header", withLength(plain, 7), u"smaller than the header"},
         {"length beyond any movie", withLength(plain, 0xFFFFFFF0u), u"more than a movie may hold"},
         {"damaged zlib header", damagedZlib, u"cannot be unpacked"},
         {"zlib body larger than claimed", bomb, u"cannot be unpacked"},
@@ -97,10 +98,11 @@ TEST(MovieReader, BrokenTagsNameTheTagAndItsOffset) {
     const size_t tagAt = 8 + rectSize(smallMovie(Form::Uncompressed).header.frameSize) + 4;
     auto badFill = good;
     badFill[tagAt + 2 + 2 + rectSize({}) + 1] = 0x77;  // tag header, id, bounds, fill count, then the type
-    const auto fillMessage = errorOf(badFill);
-    EXPECT_NE(fillMessage.find(u"DefineShape3 at offset " + flash::ascii(std::to_string(tagAt)) + u": unknown fill style type 119"),
+    const Movie unfilled = MovieReader::read(badFill);
+    EXPECT_EQ(unfilled.tags, std::vector<Tag>{ShowFrame{}});  // the shape is passed by, the frame after it stands
+    EXPECT_NE(unfilled.damage.find(u"DefineShape3 at offset " + flash::ascii(std::to_string(tagAt)) + u": unknown fill style type 119"),
               std::u16string::npos)
-        << flash::toUtf8(fillMessage);
+        << flash::toUtf8(unfilled.damage);
 
     // Cut anywhere inside the tags, a movie reads as the tags before the cut.
     const Movie whole = MovieReader::read(good);
@@ -111,8 +113,8 @@ TEST(MovieReader, BrokenTagsNameTheTagAndItsOffset) {
     }
 }
 
-// What a player shows of a damaged movie: the tags before the damage; the list stops there (a
-// sprite's own list when the damage is inside it).
+// What a player shows of a damaged movie: a tag whose length runs past the end stops the list there
+// (a sprite's own list when the damage is inside it); a whole tag that does not read is passed by.
 TEST(MovieReader, DamagedMoviesAreReadUpToTheDamage) {
     Movie m = smallMovie(Form::Uncompressed);
     m.tags.push_back(UnknownTag{88, std::vector<uint8_t>(50, 8)});
@@ -156,6 +158,82 @@ TEST(MovieReader, DamagedMoviesAreReadUpToTheDamage) {
         EXPECT_NE(cut.damage.find(u"the compressed body breaks off after "), std::u16string::npos) << flash::toUtf8(cut.damage);
     }
     EXPECT_TRUE(MovieReader::read(whole).damage.empty());
+}
+
+// A tag whose length is whole but whose body does not read, in the middle of a movie: passed by,
+// recorded, and the code block after it read.
+TEST(MovieReader, ADamagedTagInTheMiddleIsPassedByAndTheCodeAfterItIsRead) {
+    const AbcFile code = AbcFile::forClasses({{u"game.Main", u"flash.display.MovieClip"}}, {});
+    Movie m;
+    m.header.frameSize = {0, 2000, 0, 2000};
+    m.tags = {FileAttributes{FileAttributes::kActionScript3},
+              UnknownTag{70, {0x06, 0x00, 0x01}},                 // PlaceObject3 cut inside its depth
+              UnknownTag{36, {1, 0, 9, 1, 0, 1, 0}},              // DefineBitsLossless2 of an unknown format
+              DoAbc{true, 1, u"game", code.write()},
+              SymbolClass{{{0, u"game.Main"}}},
+              ShowFrame{}};
+    for (const Form form : {Form::Uncompressed, Form::Zlib, Form::Lzma}) {
+        m.header.form = form;
+        const Movie read = MovieReader::read(MovieWriter::write(m));
+        ASSERT_EQ(read.tags.size(), 4u);
+        EXPECT_EQ(read.tags[0], m.tags[0]);
+        const auto* abc = read.find<DoAbc>();
+        ASSERT_TRUE(abc);
+        EXPECT_EQ(AbcFile::read(abc->abc).className(0), u"game.Main");
+        EXPECT_EQ(read.tags[2], m.tags[4]);
+        EXPECT_EQ(read.tags[3], m.tags[5]);
+        // The first damage is named.
+        EXPECT_EQ(read.damage.find(u"PlaceObject3 at offset "), 0u) << flash::toUtf8(read.damage);
+    }
+}
+
+// A PlaceObject3 reads a class name when its flag is set, or for an image without a character id;
+// an image with a character id has none.
+TEST(MovieReader, PlaceObject3ReadsAClassNameByItsFlagsAsPlayersDo) {
+    const uint8_t character = 0x02, className = 0x08, image = 0x10;
+    struct Case {
+        const char* what;
+        uint8_t flags, flags2;
+        std::vector<uint8_t> rest;  // after the depth
+        std::optional<std::u16string> className;
+        std::optional<uint16_t> characterId;
+    };
+    const std::vector<Case> cases = {
+        {"class-name flag", 0, className, {'A', 0}, u"A", std::nullopt},
+        {"image, no character", 0, image, {'B', '.', 'C', 0}, u"B.C", std::nullopt},
+        {"image and character", character, image, {7, 0}, std::nullopt, 7},
+        {"image, character and the flag", character, image | className, {'D', 0, 9, 0}, u"D", 9},
+        {"character alone", character, 0, {5, 1}, std::nullopt, 0x105},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> body = {c.flags, c.flags2, 3, 0};
+        body.insert(body.end(), c.rest.begin(), c.rest.end());
+        Movie m;
+        m.tags = {UnknownTag{70, body}, ShowFrame{}};
+        const Movie read = MovieReader::read(MovieWriter::write(m));
+        ASSERT_EQ(read.tags.size(), 2u) << c.what << ": " << flash::toUtf8(read.damage);
+        const auto& place = std::get<PlaceObject>(read.tags[0]);
+        EXPECT_EQ(place.depth, 3) << c.what;
+        EXPECT_EQ(place.className, c.className) << c.what;
+        EXPECT_EQ(place.characterId, c.characterId) << c.what;
+        EXPECT_EQ(place.hasImage, (c.flags2 & image) != 0) << c.what;
+        EXPECT_TRUE(read.damage.empty()) << c.what;
+        // What is written reads back the same.
+        EXPECT_EQ(MovieReader::read(MovieWriter::write(read)).tags, read.tags) << c.what;
+    }
+}
+
+// A header length below the header's own 8 bytes: the length is taken from the data.
+TEST(MovieReader, AHeaderLengthBelowEightReadsTheWholeData) {
+    for (const Form form : {Form::Uncompressed, Form::Zlib, Form::Lzma}) {
+        const Movie m = smallMovie(form);
+        for (const uint32_t length : {0u, 7u}) {
+            Movie read;
+            ASSERT_NO_THROW(read = MovieReader::read(withLength(MovieWriter::write(m), length))) << int(form) << " " << length;
+            EXPECT_EQ(read.tags, m.tags) << int(form) << " " << length;
+            EXPECT_EQ(read.header.frameSize, m.header.frameSize);
+        }
+    }
 }
 
 TEST(MovieReader, UnknownTagsAreKeptAndABodyWithoutEndIsAccepted) {

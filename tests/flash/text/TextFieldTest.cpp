@@ -56,7 +56,9 @@ TEST(TextMetrics, DejaVuSansMeasuresFromItsFontUnits) {
 TEST(TextMetrics, AnUnknownFontFallsBackToDejaVuSans) {
     EXPECT_DOUBLE_EQ(field(u"Olá, mundo", u"Tahoma")->textWidth(), field(u"Olá, mundo")->textWidth());
     EXPECT_NE(field(u"Olá, mundo", u"DejaVu Serif")->textWidth(), field(u"Olá, mundo")->textWidth());
-    EXPECT_EQ(FontLibrary::fileFor(u"_typewriter", true, false), std::string(FontLibrary::directory()) + "DejaVuSansMono-Bold.ttf");
+    const FontFace* mono = FontLibrary::instance().face(u"_typewriter", true, false);
+    ASSERT_NE(mono, nullptr);
+    EXPECT_TRUE(mono->file.ends_with("/DejaVuSansMono-Bold.ttf")) << mono->file;
 }
 
 TEST(TextField, LineBreaksWrapAndCharacterPositions) {

@@ -72,13 +72,19 @@ TEST_F(SmallLoadingTest, ExitWaitsForTheLogosLastFrameAndASecondExitReplacesTheF
     advance(wait / 2);
     view->exit(second.fn(), Value(u"b"));
     EXPECT_EQ(first.count + second.count, 0);
-    advance(wait + 100);
+    // Until the view goes, well within its first 7000 ms, the percentage stays out of sight.
+    ASSERT_LT(100 + wait / 2 + wait, 7000);
+    for (double waited = 0; view->parent() && waited < wait + 100; waited += 20) {
+        ASSERT_TRUE(view->loadingMc());
+        EXPECT_FALSE(view->loadingMc()->parent()) << "revealed " << waited << " ms into the second wait";
+        EXPECT_FALSE(percentage(view)->visible()) << waited;
+        advance(20);
+    }
     EXPECT_EQ(first.count, 0);
     EXPECT_EQ(second.count, 1);
     EXPECT_EQ(second.last.toString(), u"b");
     EXPECT_FALSE(view->parent());
     EXPECT_FALSE(view->loadingMc()) << "released";
-    EXPECT_FALSE(percentage(view)) << "the percentage never showed";
     // The singleton stays, built: a later show is an empty view and progress does nothing.
     EXPECT_EQ(SmallLoading::Instance(), view);
     view->show(true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -219,6 +220,38 @@ TEST_F(FilterWordManagerTest, ChatAndAgentWordsForChatNameWordsForNames) {
     EXPECT_TRUE(call(u"isGotForbiddenWords", {Value(u"spam")}).toBoolean());  // "chat" by default
     EXPECT_EQ(filtered(u"xyz"), u"xyz");  // the empty agent entry matches nothing
     EXPECT_NE(filtered(u"my proxy"), u"my proxy");
+}
+
+TEST_F(FilterWordManagerTest, ChangesToTheListsAfterTheFirstUseReachTheNextCall) {
+    auto analyzer = words(u"", u"bad", u"foo");
+    AgentFilterManager::Instance()->setup(u"spam");
+    const auto agent = AgentFilterManager::Instance()->agentFilter();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::u16string text, level;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {"a name word pushed", [&] { analyzer->nickNames->push(Value(u"ogre")); }, u"an ogre", u"name", true},
+        {"a chat word pushed by name",
+         [&] {
+             const Value word(u"troll");
+             analyzer->words->callProperty(u"push", std::span(&word, 1));
+         },
+         u"a troll", u"chat", true},
+        {"an agent word pushed", [&] { agent->push(Value(u"bot")); }, u"a bot", u"chat", true},
+        {"a chat word replaced", [&] { analyzer->words->setProperty(u"0", Value(u"bar")); }, u"foo", u"chat", false},
+        {"the replacement", [] {}, u"bar", u"chat", true},
+        {"a name word taken out", [&] { analyzer->nickNames->shift(); }, u"bad", u"name", false},
+        {"an empty name word", [&] { analyzer->nickNames->push(Value(u"")); }, u"x", u"name", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(FilterWordManager::isGotForbiddenWords(u"xyz", u"chat"));  // the lists are in use before the change
+        c.change();
+        EXPECT_EQ(FilterWordManager::isGotForbiddenWords(c.text, c.level), c.found) << c.what;
+        EXPECT_EQ(filtered(c.text) != c.text, c.found) << c.what;
+    }
 }
 
 TEST_F(FilterWordManagerTest, SetUpClearsTheAnalyzersListsOfEmptyEntriesInPlace) {

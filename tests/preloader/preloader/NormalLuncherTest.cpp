@@ -4,6 +4,7 @@
 // bounded retry and the error text), and the end on the client's ready core.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -214,7 +215,11 @@ TEST(NormalLuncher, LineageAShowsTheTemplateProgressThenTheLastStepThenTheTotalB
                                            {0, 3, 0, {44}},             // the band: only when it changes
                                            {0, 3, 30.6, {73}},
                                            {0, 3, 150, {142}},
-                                           {0, -1, -20, {44}}}) {
+                                           {0, -1, -20, {44}},
+                                           // Past the 32-bit range the total is held at its end; no number at all gives 0.
+                                           {3e9, 5, -20, {2147483647, 2147483647}},
+                                           {1e10, 2, -20, {2147483647, 2147483647}},
+                                           {std::numeric_limits<double>::infinity(), 2, -20, {0, 0}}}) {
         m.client(c.t, c.s, c.totalPro);
         EXPECT_EQ(m.totalsOf([&] { m.frame(), m.frame(); }), c.shown) << c.t << " " << c.s << " " << c.totalPro;
     }
@@ -331,12 +336,18 @@ TEST(NormalLuncher, ThePacksDocumentsGoToTheFactoryAndADamagedPackTakesTheErrorP
         {"a length past the end", EditionId::PortugueseA, rawRecords(record(3, "one", 9999, kDocument)), "", "", false, nullptr},
         {"a record cut short", EditionId::PortugueseA, rawRecords(record(3, "one", kDocument.size(), kDocument).substr(0, 6)), "", "", false, nullptr},
         {"no zlib", EditionId::PortugueseA, "these are not zlib bytes", "", "", false, nullptr},
-        {"a document that is no XML", EditionId::PortugueseA, rawRecords(record(3, "one", 5, "hello")), "", "", false, nullptr},
+        // An empty or text-only document sets nothing up and is passed by; broken markup fails the pack.
+        {"a text-only document", EditionId::PortugueseA,
+         rawRecords(record(3, "txt", 5, "hello") + record(3, "one", kDocument.size(), kDocument)), "", "", true, u"oneFormat"},
+        {"an empty document", EditionId::TurkishA, rawRecords(record(1, "e", 0, "") + record(3, "one", kDocument.size(), kDocument)),
+         "", "", true, u"oneFormat"},
+        {"a document of broken markup", EditionId::PortugueseA, rawRecords(record(3, "one", 5, "<a b=")), "", "", false, nullptr},
         {"a header nobody listed", EditionId::PortugueseA, gameserver::ModuleFiles::withCheckHeader(UiPack::records(docs), other), "", "", false, nullptr},
         {"a ZIP behind its header", EditionId::PortugueseB, zip, zipMd5, zipMd5, true, u"grayFilter"},
         {"a header of another md5", EditionId::EnglishB, zip, zipMd5, other, false, nullptr},
         {"a damaged ZIP", EditionId::EnglishB2, zip.substr(0, zip.size() / 2), "", "", false, nullptr},
-        {"a ZIP entry that is no XML", EditionId::PortugueseB, UiPack::zip({{"a", "hello"}}), "", "", false, nullptr},
+        {"a ZIP entry of plain text", EditionId::PortugueseB, UiPack::zip({{"a", "hello"}, {"b", kDocument}}), "", "", true, u"oneFormat"},
+        {"a ZIP entry of broken markup", EditionId::PortugueseB, UiPack::zip({{"a", "<a b="}}), "", "", false, nullptr},
     };
     for (const auto& c : cases) {
         BootFixture f(c.edition);
@@ -423,6 +434,28 @@ TEST(NormalLuncher, AModuleThatDidNotArriveIsFetchedAnewOnTheRetryAndTheClientSt
     EXPECT_TRUE(standin::ClientRecord::last().has(u"lunch"));
     ASSERT_TRUE(f.runTo(boot, State::Done, 20000));
     EXPECT_EQ(f.panel->hides, 1);
+}
+
+TEST(NormalLuncher, APackThatDidNotArriveIsFetchedAgainOnTheRetry) {
+    BootFixture f(EditionId::PortugueseA);
+    f.holdClient();
+    auto boot = f.lunch();
+    const auto packRequests = [&] {
+        const std::string asked = "__isMissing " + utf8(NormalLuncher::packAddress());
+        return std::count(f.hooks.calls.begin(), f.hooks.calls.end(), asked);
+    };
+    // The first request fails after the queue's own retries; the next one goes out again, on a later turn.
+    ASSERT_TRUE(f.runUntil([&] { return boot->failedStarts() > 0; }));
+    EXPECT_EQ(boot->failedStarts(), 1);
+    EXPECT_EQ(boot->state(), State::Pack);
+    EXPECT_EQ(packRequests(), 2);
+    // That one asked the host before the pack was there and fails as well; the third finds it.
+    f.holdPack();
+    ASSERT_TRUE(f.runTo(boot, State::Mirroring));
+    EXPECT_EQ(boot->failedStarts(), 2);
+    EXPECT_EQ(packRequests(), 3);
+    ASSERT_TRUE(f.runUntil([&] { return f.server.errorReports().received().size() == 2; }));
+    EXPECT_TRUE(f.uncaught.empty()) << f.uncaught.front();
 }
 
 TEST(NormalLuncher, TheReadyCoreHidesThePanelCallsTheCallbackOnceAndALaterAnnouncementDoesNothing) {

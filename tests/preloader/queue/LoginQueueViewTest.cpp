@@ -19,6 +19,7 @@
 #include "flash/text/TextField.h"
 #include "flash/utils/ByteArray.h"
 #include "support/EditionMovies.h"
+#include "support/TestPaths.h"
 
 using edition::EditionId;
 using queue::LoginQueueView;
@@ -102,6 +103,18 @@ TEST_F(LoginQueueViewTest, ItStandsTopmostAndCentredAndShowsEachReportInTheEditi
         view->dispose();
         EXPECT_EQ(view->parent(), nullptr) << label;
     }
+}
+
+// The base edition's view in both states, for a person to read: its Chinese texts in real glyphs.
+TEST_F(LoginQueueViewTest, TheBaseEditionsViewInScreenshots) {
+    ASSERT_TRUE(loadEdition(EditionId::PortugueseA));
+    auto view = flash::create<LoginQueueView>(stage);
+    view->update(2, 7, 900);
+    stage->screenshot((testsupport::outputDir("login_queue") / "pt-a-minutes.png").string());
+    view->update(-2, 123, 5);
+    stage->screenshot((testsupport::outputDir("login_queue") / "pt-a-estimating.png").string());
+    EXPECT_EQ(text(*view, u"timeTxt"), u"正在估算中");
+    view->dispose();
 }
 
 TEST_F(LoginQueueViewTest, ItFollowsTheStagesResizesUntilDisposed) {

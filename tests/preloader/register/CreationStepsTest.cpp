@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "com/jostrel/loader/LoaderManagerII.h"
+#include "com/jostrel/ui/ComponentSetting.h"
 #include "edition/Editions.h"
 #include "flash/core/Utf8.h"
 #include "gameserver/RegisterService.h"
@@ -159,6 +162,55 @@ TEST(CreationSteps, TheFieldSetOfEachEditionAsTheStandInReceivedIt) {
             EXPECT_EQ(r.field("playfb"), edition->id == EditionId::EnglishB2 ? "fb 7&x" : "") << label;
         }
         EXPECT_EQ(f.server->accounts().find("ana")->nickname, "Ç&=+ab") << label;
+    }
+}
+
+TEST(CreationSteps, EachRoleSendsTheSexAndPortraitNumberOfTheRoleTable) {
+    struct Role {
+        int32_t id, sex, icon;
+    };
+    const std::vector<Role> table = {{1, 1, 1}, {2, 0, 4}, {3, 1, 3}, {4, 0, 6}, {5, 1, 2}, {6, 0, 5}};
+    CreationFixture f(EditionId::PortugueseA);
+    for (const auto& role : table) {
+        EXPECT_EQ(CreationSteps::getSex(role.id), role.sex) << role.id;
+        EXPECT_EQ(CreationSteps::getIcon(role.id), role.icon) << role.id;
+        f.server->accounts().update("ana", [](gameserver::GameAccount& a) { a.hasCharacter = false, a.nickname.clear(); });
+        Steps s(f);
+        s.design.role = role.id;
+        s.steps->loadRegister();
+        ASSERT_TRUE(f.runUntil([&] { return s.completions == 1; })) << role.id;
+        const size_t last = f.server->requests().of(kCreatePath).size() - 1;
+        EXPECT_EQ(sent(f, last, "sex"), std::to_string(role.sex)) << role.id;
+        EXPECT_EQ(sent(f, last, "icon"), std::to_string(role.icon)) << role.id;
+        EXPECT_EQ(sent(f, last, "camp"), "1") << role.id;
+    }
+    for (const int32_t none : {0, 7, -1}) EXPECT_EQ(CreationSteps::getIcon(none), 0) << none;
+}
+
+TEST(CreationSteps, TheCreateRequestIsAddressedAsTheQueueAddressesItsRequests) {
+    using com::jostrel::ui::ComponentSetting;
+    CreationFixture f;
+    const std::string directory = f.server->gameDirectoryAddress("br");  // ".../br/s1/"
+    const std::string upper = [&] {
+        std::string out = directory + "SERVICE/";
+        for (size_t i = directory.find("/br/"); i < directory.size(); ++i) out[i] = static_cast<char>(std::toupper(out[i]));
+        return out;
+    }();
+    struct Case {
+        const char* what;
+        std::string requestPath;  // REQUEST_PATH
+        std::string clientBase;   // CLIENT_BASE; "" for none
+    };
+    for (const auto& c : std::vector<Case>{{"lower-cased", upper, ""}, {"made absolute with the game directory", "service/", directory}}) {
+        f.server->clearRequests();
+        f.server->accounts().update("ana", [](gameserver::GameAccount& a) { a.hasCharacter = false, a.nickname.clear(); });
+        ComponentSetting::REQUEST_PATH = flash::Value(flash::fromUtf8(c.requestPath));
+        ComponentSetting::CLIENT_BASE = c.clientBase.empty() ? flash::Value(flash::null) : flash::Value(flash::fromUtf8(c.clientBase));
+        Steps s(f);
+        s.steps->loadRegister();
+        ASSERT_TRUE(f.runUntil([&] { return settled(s); })) << c.what;
+        EXPECT_EQ(f.server->requests().countOf(kCreatePath), 1u) << c.what;
+        EXPECT_EQ(s.completions, 1) << c.what;
     }
 }
 

@@ -1,11 +1,12 @@
 // The one-page creation screen against the stand-in art and texts: its construction on a seeded
 // random, the role selection, the name guard, Enter, the field restriction of each edition, the
-// net-tips banners, what it locks while a request is pending, the hand-off, missing art, the
+// net-tips banners, what still works while a request is pending, the hand-off, missing art, the
 // centring by its page and its release.
 #include "register/MainFigureView.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "com/jostrel/ui/LayerManager.h"
@@ -218,7 +219,10 @@ TEST(MainFigureView, EnterConfirmsOnlyWhileTheConfirmIsOnAndKeysStayInTheField) 
     EXPECT_EQ(s.f.server->requests().of(kCreatePath)[0].field("nickname"), "Koramar");
 }
 
-TEST(MainFigureView, WhileARequestIsPendingTheRoleAndTheNameStayAsSent) {
+TEST(MainFigureView, WhileARequestIsPendingThePortraitsTheDiceAndTheNameStillWork) {
+    // The role table: each role's sex and portrait number as they are sent.
+    const std::map<int32_t, std::pair<std::string, std::string>> sent = {
+        {1, {"1", "1"}}, {2, {"0", "4"}}, {3, {"1", "3"}}, {4, {"0", "6"}}, {5, {"1", "2"}}, {6, {"0", "5"}}};
     Screen s;
     auto view = s.open(2);
     const auto head = view->selectedHead();
@@ -226,17 +230,22 @@ TEST(MainFigureView, WhileARequestIsPendingTheRoleAndTheNameStayAsSent) {
     s.f.server->scriptRoute(kCreatePath, {ScriptedAnswer::withFault(gameserver::Fault::delayed(std::chrono::milliseconds(400)))});
     s.f.tapOn(view->confirmBtn());
     ASSERT_EQ(view->state(), CreationSteps::State::Pending);
-    s.f.tapOn(view->heads()[head == view->heads()[0] ? 1 : 0]->innerContainer());
+    const auto other = view->heads()[head == view->heads()[0] ? 1 : 0];
+    s.f.tapOn(other->innerContainer());
+    EXPECT_EQ(view->selectedHead(), other);
     s.f.tapOn(view->shaiziBtn());
+    const auto drawn = s.name();
     s.focusName();
     s.f.input->type(u"q");
-    s.f.input->paste(u"zz");
-    EXPECT_EQ(view->selectedHead(), head);
-    EXPECT_EQ(s.name(), name);
-    // The answer creates the character with the role and name sent; then the screen is locked for good.
+    EXPECT_EQ(s.name(), drawn + u"q");
+    EXPECT_NE(s.name(), name);
+    // The answer creates the character that was sent, whatever the screen shows now.
     ASSERT_TRUE(s.f.runUntil([&] { return view->state() == CreationSteps::State::HandedOff; }));
-    EXPECT_EQ(s.f.server->requests().of(kCreatePath)[0].field("nickname"), flash::toUtf8(name));
-    EXPECT_EQ(s.f.server->requests().of(kCreatePath)[0].field("icon"), std::to_string(CreationSteps::getIcon(head->headId)));
+    const auto request = s.f.server->requests().of(kCreatePath)[0];
+    EXPECT_EQ(request.field("nickname"), flash::toUtf8(name));
+    EXPECT_EQ(request.field("sex"), sent.at(head->headId).first);
+    EXPECT_EQ(request.field("icon"), sent.at(head->headId).second);
+    EXPECT_EQ(s.f.server->accounts().find("ana")->nickname, flash::toUtf8(name));
     EXPECT_FALSE(view->mouseEnabled());
     EXPECT_FALSE(view->mouseChildren());
     EXPECT_FALSE(view->confirmBtn()->visible());

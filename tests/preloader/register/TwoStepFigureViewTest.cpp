@@ -1,6 +1,6 @@
 // The two-step creation screen against the stand-in art and texts: its construction on a seeded
-// random, the forward and back change on the virtual clock, controls that rest while their step is
-// hidden, the length guard, Enter, the success chain's looks, disposal in the middle of a change,
+// random, the forward and back change on the virtual clock, controls that act during their step's
+// own hide, the length guard, Enter, the success chain's looks, disposal in the middle of a change,
 // and the by-name class that picks the edition's design.
 #include "register/TwoStepFigureView.h"
 
@@ -8,6 +8,8 @@
 
 #include <set>
 
+#include "com/jostrel/ui/ComponentFactory.h"
+#include "com/jostrel/ui/ComponentModel.h"
 #include "com/jostrel/ui/controls/IconButton.h"
 #include "com/jostrel/ui/text/FilterFrameText.h"
 #include "com/jostrel/utils/ClassUtils.h"
@@ -17,6 +19,7 @@
 #include "flash/display/MovieClip.h"
 #include "flash/filters/BlurFilter.h"
 #include "flash/tween/Tween.h"
+#include "flash/xml/XML.h"
 #include "preloader/register/CreationFixture.h"
 #include "register/ChooseView.h"
 #include "register/InputNameView.h"
@@ -165,7 +168,7 @@ TEST(TwoStepFigureView, TheForwardAndBackChangeOnTheClock) {
     EXPECT_TRUE(s.f.uncaught.empty());
 }
 
-TEST(TwoStepFigureView, AStepsControlsRestWhileItIsBeingHidden) {
+TEST(TwoStepFigureView, AStepsControlsActDuringItsOwnHideAndASecondConfirmStartsTheHideAgain) {
     Screen s;
     auto view = s.open();
     s.f.advance(500);
@@ -173,27 +176,32 @@ TEST(TwoStepFigureView, AStepsControlsRestWhileItIsBeingHidden) {
     auto choose = s.choose();
     s.f.tapOn(view->chooseView()->confirmBtn());
     s.f.advance(200);
-    // A second confirm and a slot click during the hide do nothing: the hide runs on undisturbed.
-    s.f.tapOn(view->chooseView()->confirmBtn());
+    // During the hide the slots still choose, and a second confirm starts the hide over.
     const auto other = view->chooseView()->roleList()[role == 1 ? 2 : 0];
     const auto card = other->getBounds(s.f.stage);
     s.f.input->tap(card->x + 50, card->y + 110);
-    EXPECT_EQ(view->selectedRole(), role);
-    s.f.advance(420);
+    EXPECT_EQ(view->selectedRole(), other->index);
+    s.f.tapOn(view->chooseView()->confirmBtn());
+    s.f.advance(450);  // 0.65 s after the first confirm, 0.45 s after the second
+    EXPECT_TRUE(choose->visible());
+    s.f.advance(200);
     EXPECT_FALSE(choose->visible());
-    s.f.advance(300);
+    EXPECT_FALSE(s.input()->visible());
+    s.f.advance(200);
     ASSERT_TRUE(s.input()->visible());
 
-    // The name step's Enter and buttons do nothing once its own hide has begun.
+    // The name step's enter button still starts the check after its own hide has begun.
     s.f.input->type(u"Koramar");
     s.f.tapOn(view->inputNameView()->backBtn());
     s.f.advance(100);
-    s.f.input->key(13);
+    ASSERT_TRUE(s.input()->visible());
     s.f.tapOn(view->inputNameView()->enterGame());
-    s.f.advance(1000);
-    EXPECT_EQ(s.sent(), 0u);
-    EXPECT_EQ(view->state(), CreationSteps::State::Editing);
-    EXPECT_TRUE(choose->visible());
+    EXPECT_EQ(view->state(), CreationSteps::State::Pending);
+    ASSERT_TRUE(s.f.runUntil([&] { return view->state() == CreationSteps::State::HandedOff; }));
+    EXPECT_EQ(s.sent(), 1u);
+    EXPECT_EQ(s.f.server->requests().of(kCreatePath)[0].field("nickname"), "Koramar");
+    s.f.advance(800);
+    EXPECT_TRUE(choose->visible()) << "the way back went on beside the request";
 }
 
 TEST(TwoStepFigureView, TheGuardKeepsTheTrimmedNameWithinTwelveBytes) {
@@ -250,6 +258,24 @@ TEST(TwoStepFigureView, EnterStartsTheCheckOnlyWhileTheEnterButtonIsOn) {
     s.f.advance(500);
     EXPECT_EQ(s.sent(), 1u);
     EXPECT_EQ(s.f.completions, 1);
+}
+
+TEST(TwoStepFigureView, WithoutTheEnterButtonEnterStillCreatesAndTheHandOffLeavesTheFocus) {
+    Screen s;
+    // The enter button's style names a class the art lacks: the name step is built without it.
+    com::jostrel::ui::ComponentFactory::Instance()->model()->getComonentStyle(u"mainloadingii.register.EnterBtn")
+        ->setAttribute(u"classname", u"no.such.Button");
+    auto view = s.open();
+    ASSERT_FALSE(view->inputNameView()->enterGame());
+    s.forward();
+    s.f.input->type(u"Koramar");
+    s.f.input->key(13);
+    ASSERT_TRUE(s.f.runUntil([&] { return view->state() == CreationSteps::State::HandedOff; }));
+    EXPECT_EQ(s.sent(), 1u);
+    EXPECT_EQ(s.f.completions, 1);
+    // Only the one-page screen clears the focus when it hands off.
+    EXPECT_EQ(s.f.stage->focus(), view->inputNameView()->inputTxt());
+    EXPECT_TRUE(s.f.uncaught.empty()) << s.f.uncaught.front();
 }
 
 TEST(TwoStepFigureView, DisposalInTheMiddleOfAChangeStopsItsTweensAndCallbacks) {

@@ -168,6 +168,21 @@ TEST(GameServer, TruncatedBodyAnnouncesTheWholeLengthAndClosesEarly) {
     EXPECT_FALSE(client.Get("/br/s1/Loading.swf")) << "a client must see the cut";
 }
 
+TEST(GameServer, APausedBodyStandsAtHalfWayThenComesWhole) {
+    GameServer server(ServerConfig{});
+    server.start();
+    server.putFileOfSize("/br/s1/big.bin", 1001);
+    server.setFault("/br/s1/big.bin", Fault::pausedAtHalf(400ms));
+    RawConnection c(server.port());
+    c.send(get("/br/s1/big.bin"));
+    const std::string first = c.readFor(200ms);
+    EXPECT_NE(first.find("Content-Length: 1001\r\n"), std::string::npos);
+    EXPECT_EQ(bodyOf(first), gameserver::filledBytes(1001).substr(0, 500));
+    EXPECT_FALSE(c.closedByPeer());
+    const std::string rest = c.readFor(2s);
+    EXPECT_EQ(bodyOf(first) + rest, gameserver::filledBytes(1001));
+}
+
 TEST(GameServer, HeldAnswersStaySilentAndStopDropsThemAtOnce) {
     ServerConfig config;
     config.lateAnswerDelay = 60s;

@@ -9,6 +9,7 @@
 #include "MovieBuilder.h"
 #include "support/TestPaths.h"
 #include "flash/swf/AbcFile.h"
+#include "flash/swf/FilterList.h"
 #include "flash/swf/MovieReader.h"
 #include "flash/swf/MovieWriter.h"
 #include "flash/utils/Compression.h"
@@ -38,6 +39,14 @@ std::vector<const T*> all(const std::vector<Tag>& tags) {
     for (const auto& t : tags)
         if (const auto* v = std::get_if<T>(&t)) out.push_back(v);
     return out;
+}
+
+// A movie that places one dot at depth 1 with these extra keys.
+json placing(const json& extra) {
+    json place = {{"symbol", "dot"}, {"depth", 1}};
+    for (const auto& [key, value] : extra.items()) place[key] = value;
+    return {{"symbols", {{{"name", "dot"}, {"shape", {{"fill", "#000000"}, {"rect", {0, 0, 1, 1}}}}}}},
+            {"frames", {{{"place", {place}}}}}};
 }
 
 // The premultiplied pixels of a bitmap tag, row by row.
@@ -275,6 +284,38 @@ TEST(Swfkit, PaintedTextsLieOverTheShapesInTheirBoxWithTheirShadow) {
     EXPECT_THROW(painted({{{"text", "x"}}}), std::runtime_error);
 }
 
+TEST(Swfkit, PlacementsCarryFiltersClipDepthsBlendModesCachingAndVisibility) {
+    const json d = json::parse(R"({
+        "symbols": [{"name": "dot", "shape": {"fill": "#000000", "circle": [0, 0, 5]}}],
+        "frames": [{"place": [
+            {"symbol": "dot", "depth": 1, "clipDepth": 3},
+            {"symbol": "dot", "depth": 2, "blendMode": "multiply", "cacheAsBitmap": true, "visible": false,
+             "filters": [{"filter": "blur", "blurX": 2.5, "quality": 3},
+                         {"filter": "bevel", "type": "full", "shadowColor": "#102030", "angle": 0}]}
+        ]}]
+    })");
+    const Movie m = MovieReader::read(MovieWriter::write(MovieBuilder(d, ".").build()));
+    const auto places = all<PlaceObject>(m.tags);
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[0]->version, 2);  // nothing of the third form
+    EXPECT_EQ(places[0]->clipDepth, std::optional<uint16_t>(3));
+    const PlaceObject& p = *places[1];
+    EXPECT_EQ(p.version, 3);
+    EXPECT_EQ(p.blendMode, std::optional<uint8_t>(3));  // the format counts multiply as 3
+    EXPECT_EQ(p.bitmapCache, std::optional<uint8_t>(1));
+    EXPECT_EQ(p.visible, std::optional<uint8_t>(0));
+    const auto filters = FilterList::read(p.filters);
+    ASSERT_EQ(filters.size(), 2u);
+    EXPECT_EQ(std::get<FilterBlur>(filters[0]), (FilterBlur{5 << 15, 4 << 16, 3}));
+    const auto& bevel = std::get<FilterBevel>(filters[1]);
+    EXPECT_EQ(bevel.colors[0], (Rgba{0x10, 0x20, 0x30, 255}));  // the shadow first
+    EXPECT_EQ(bevel.colors[1], (Rgba{255, 255, 255, 255}));
+    EXPECT_TRUE(bevel.onTop && bevel.inner);
+    EXPECT_EQ(bevel.angle, 0);
+    EXPECT_EQ(bevel.distance, 4 << 16);
+    EXPECT_EQ(bevel.passes, 1);
+}
+
 TEST(Swfkit, MistakesInADescriptionAreNamed) {
     struct Case {
         json description;
@@ -292,6 +333,13 @@ TEST(Swfkit, MistakesInADescriptionAreNamed) {
         {{{"actionScript", 2}, {"classes", {{{"name", "A"}}}}}, "older script format has no classes"},
         {{{"symbols", {{{"name", "p"}, {"bitmap", {{"size", {0, 4}}}}}}}}, "1 to 8191 pixels"},
         {{{"symbols", {{{"name", "p"}, {"bitmap", {{"size", {2, 2}}, {"pen", 1}}}}}}}, "unknown key \"pen\""},
+        {placing({{"clipDepth", 1}}), "a clip depth is a depth above the placement's own"},
+        {placing({{"blendMode", "mix"}}), "unknown blend mode"},
+        {placing({{"filters", {{{"filter", "sparkle"}}}}}), "\"filter\" is dropShadow, glow"},
+        {placing({{"filters", {{{"filter", "bevel"}, {"quality", 16}}}}}), "quality is a whole number from 0 to 15"},
+        {placing({{"filters", {{{"filter", "glow"}, {"angle", 3}}}}}), "unknown key \"angle\""},
+        {placing({{"filters", {{{"filter", "convolution"}, {"matrixX", 2}, {"matrixY", 2}, {"matrix", {1}}}}}}), "expected 4 numbers"},
+        {placing({{"filters", json::array()}}), "filters are a list of 1 to 255 filters"},
     };
     for (const auto& c : cases) {
         try {

@@ -66,7 +66,8 @@ LoaderSavingManager::Bytes copyOf(const flash::utils::ByteArray& bytes) {
 }  // namespace
 
 struct LoaderSavingManager::State {
-    // The index store outlives a run (the runtime keeps its open stores): leave no listener on it.
+    // The index store can outlive a run (the runtime hands it to whoever still holds it): leave no
+    // listener on it.
     ~State() {
         if (indexStore && statusListener)
             indexStore->removeEventListener(flash::events::NetStatusEvent::NET_STATUS, statusListener);
@@ -146,9 +147,26 @@ std::u16string LoaderSavingManager::keyOf(std::u16string_view path) {
             break;
         }
     }
-    for (char16_t& c : key)
-        if (c == u':' || c == u'.' || c == u'/' || c == u'|') c = u'-';
-    return key;
+    // Every ":", ".", "/" and "|" becomes "-". Dashes alone would give "res/a-b.png" and
+    // "res/a/b.png" one key, so after a "." each dash names what it stands for; a key without
+    // that "." (an older one) is never made, so its entry reads as a miss.
+    std::u16string marks;
+    for (char16_t& c : key) {
+        switch (c) {
+            case u'-': marks += u'h'; break;
+            case u':': marks += u'c'; break;
+            case u'.': marks += u'd'; break;
+            case u'/': marks += u's'; break;
+            case u'|': marks += u'p'; break;
+            default: continue;
+        }
+        c = u'-';
+    }
+    return key + u'.' + marks;
+}
+
+std::u16string_view LoaderSavingManager::dashedPart(std::u16string_view key) {
+    return key.substr(0, key.find(u'.'));
 }
 
 // ---- the index store
@@ -195,13 +213,16 @@ void LoaderSavingManager::loadFilesInLocal(bool isOpen) {
         s.updateLevel = level ? level->toInt32() : 0;
         s.cacheAble = true;
     } else {
-        // No index, or one that is not a map (a damaged store): a new empty one, written at once so
-        // that the next run finds it.
+        // No index, or one that is not a map (a damaged store): a new empty one. The runtime keeps
+        // only what is flushed, so it is written at once for the next run to find; not while the
+        // switch keeps the store shut.
         putIndex(flash::newObject());
         s.cacheAble = false;
-        try {
-            s.indexStore->flush();
-        } catch (const flash::Error&) {
+        if (!switchedOff()) {
+            try {
+                s.indexStore->flush();
+            } catch (const flash::Error&) {
+            }
         }
     }
     if (isOpen) flushWithConsent();
@@ -425,7 +446,7 @@ void LoaderSavingManager::applyUpdate(int32_t fromv, int32_t tov, const std::vec
     } else {
         std::vector<std::unique_ptr<flash::RegExp>> patterns;
         for (const auto& text : updatelist) {
-            std::u16string pattern = keyOf(text);
+            std::u16string pattern(dashedPart(keyOf(text)));
             if (const size_t star = pattern.find(u'*'); star != std::u16string::npos) pattern.replace(star, 1, kWildcard);
             // The patterns come from the server: one that does not compile skips its entry only.
             try {
@@ -438,7 +459,7 @@ void LoaderSavingManager::applyUpdate(int32_t fromv, int32_t tov, const std::vec
             for (auto& pattern : patterns) {
                 if (!pattern) continue;
                 try {
-                    if (pattern->search(key) < 0) continue;
+                    if (pattern->search(dashedPart(key)) < 0) continue;
                 } catch (const flash::Error&) {
                     pattern.reset();  // beyond the match limit on a key: no further use
                     continue;

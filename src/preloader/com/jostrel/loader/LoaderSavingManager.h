@@ -71,7 +71,9 @@ public:
     static void checkOpen_shared(std::u16string_view verion);
     static bool isEnglish(const flash::Value& text);
 
-    // The store key of an address: query cut, a plain "http://host/" removed, ":", ".", "/", "|" as "-".
+    // The store key of an address: query cut, a plain "http://host/" removed, ":", ".", "/", "|" as
+    // "-", then "." and a letter per dash for what it stood for ("ui/a.png" gives "ui-a-png.sd"), so
+    // that different addresses of one host never share a key.
     static std::u16string keyOf(std::u16string_view path);
     // The update level the index has reached (-1 after a failed update).
     static int32_t updateLevel();
@@ -81,6 +83,8 @@ private:
     struct State;
     static State& state();
     static bool switchedOff();
+    // The key before its marks, as the index's update patterns read it.
+    static std::u16string_view dashedPart(std::u16string_view key);
     static bool openIndexStore();
     static void flushWithConsent();
     static void putIndex(std::shared_ptr<flash::Object> index);

@@ -68,7 +68,7 @@ void BaseLoaderII::setERROR_SCOPE(int32_t bytes) {
     errorScope = bytes;
 }
 
-BaseLoaderII::BaseLoaderII(std::shared_ptr<flash::events::EventDispatcher>) {}
+BaseLoaderII::BaseLoaderII(std::shared_ptr<flash::events::EventDispatcher> target) : EventDispatcher(target) {}
 
 void BaseLoaderII::initialize() {
     EventDispatcher::initialize();
@@ -81,7 +81,7 @@ void BaseLoaderII::initialize() {
     _urlLoader->addEventListener(flash::events::SecurityErrorEvent::SECURITY_ERROR, this, &BaseLoaderII::__onError);
 }
 
-std::u16string BaseLoaderII::absolute(const std::u16string& path) const {
+std::u16string BaseLoaderII::absolute(const std::u16string& path) {
     const Value& base = *ComponentSetting::CLIENT_BASE;
     if (path.empty() || path.find(u"://") != std::u16string::npos || base.isNullish()) return path;
     const std::u16string prefix = base.toString();

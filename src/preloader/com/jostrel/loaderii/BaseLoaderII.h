@@ -26,13 +26,16 @@ public:
     static int32_t ERROR_SCOPE();
     static void setERROR_SCOPE(int32_t bytes);
 
-    // The runtime's dispatcher target is not kept: events always name this fetcher.
+    // With a target, the fetcher's events name it as their target (the dispatcher's aggregate).
     explicit BaseLoaderII(std::shared_ptr<flash::events::EventDispatcher> target = nullptr);
 
     // Starts an attempt and returns at once; the outcome always arrives as events afterwards.
     void startLoad(const std::u16string& path, const flash::Value& urlArgs = flash::null, bool firstLoad = true,
                    const flash::Value& method = flash::Value(u"GET"));
     bool isLoading() const { return _isLoading; }
+    // The path with the game directory (CLIENT_BASE) in front, as every fetch makes it absolute:
+    // unchanged when it is empty, holds "://" or there is no game directory.
+    static std::u16string absolute(const std::u16string& path);
     // Idle again: no record, no host content, no key; whatever was under way delivers nothing.
     void reset();
 
@@ -44,7 +47,6 @@ protected:
 private:
     using Bytes = std::shared_ptr<flash::utils::ByteArray>;
 
-    std::u16string absolute(const std::u16string& path) const;
     void formKeys(const std::u16string& address, bool get, bool firstLoad);
     bool askHost(const std::u16string& key, bool firstLoad);
     void later(void (BaseLoaderII::*step)());

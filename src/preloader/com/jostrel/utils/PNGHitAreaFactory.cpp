@@ -15,18 +15,23 @@ namespace {
 constexpr int32_t MOVE_TO = 1;
 constexpr int32_t LINE_TO = 2;
 
+// The last column (or row) to scan: the drawn size's whole part, but not past the pixels' last.
+int32_t scanLimit(double drawn, int32_t pixels) {
+    if (!(drawn >= 1)) return 0;  // also NaN
+    return drawn >= pixels - 1 ? pixels - 1 : static_cast<int32_t>(drawn);
+}
+
 }  // namespace
 
 PNGHitAreaFactory::Outline PNGHitAreaFactory::outline(const flash::display::Bitmap& bm, double xOffset, double yOffset) {
     Outline result;
     const auto& pixels = bm.bitmapData();
     if (!pixels || pixels->disposed()) return result;
-    // The drawn size picks the columns and rows; a place outside the pixels reads as transparent.
-    const auto w = static_cast<int32_t>(bm.width());
-    const auto h = static_cast<int32_t>(bm.height());
-    auto opaque = [&](int32_t x, int32_t y) {
-        return x < pixels->width() && y < pixels->height() && (pixels->getPixel32(x, y) >> 24) != 0;
-    };
+    // The drawn size picks the columns and rows, 1 to its whole part; a place beyond the pixels
+    // reads as transparent, so the scan stops at the last column and row that the pixels have.
+    const int32_t w = scanLimit(bm.width(), pixels->width());
+    const int32_t h = scanLimit(bm.height(), pixels->height());
+    auto opaque = [&](int32_t x, int32_t y) { return (pixels->getPixel32(x, y) >> 24) != 0; };
     std::vector<double> top, bottom;
     for (int32_t x = 1; x <= w; ++x) {
         for (int32_t y = 1; y <= h; ++y) {
@@ -36,12 +41,13 @@ PNGHitAreaFactory::Outline PNGHitAreaFactory::outline(const flash::display::Bitm
         }
         for (int32_t y = h; y >= 1; --y) {
             if (!opaque(x, y)) continue;
-            bottom.insert(bottom.begin(), {x + xOffset, y + yOffset});
+            bottom.insert(bottom.end(), {x + xOffset, y + yOffset});
             break;
         }
     }
+    // The bottom points run backwards, from the last column to the first.
     result.coordinates = std::move(top);
-    result.coordinates.insert(result.coordinates.end(), bottom.begin(), bottom.end());
+    for (size_t i = bottom.size(); i >= 2; i -= 2) result.coordinates.insert(result.coordinates.end(), {bottom[i - 2], bottom[i - 1]});
     const size_t points = result.coordinates.size() / 2;
     if (points > 0) {
         result.commands.assign(points, LINE_TO);

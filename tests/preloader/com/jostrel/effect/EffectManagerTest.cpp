@@ -102,6 +102,10 @@ TEST_F(EffectManagerTest, AttachedMoviesFollowTheTarget) {
     effects->removeEffect(effect);
     EXPECT_TRUE(effect->movies().empty());
     effect->play();  // without a target: nothing to show
+    EXPECT_FALSE(clip->parent());
+    EXPECT_FALSE(named->parent());
+    EXPECT_FALSE(clip->isPlaying());
+    EXPECT_EQ(holder->numChildren(), 1);  // the target alone
 }
 
 }  // namespace

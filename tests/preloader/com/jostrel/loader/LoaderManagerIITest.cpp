@@ -326,6 +326,36 @@ TEST_F(LoaderManagerIITest, LineageAKeepsAllButTextsVersionTablesMapsAndTitles) 
     }
 }
 
+TEST_F(LoaderManagerIITest, LineageBKeepsEveryFileWhoseMd5TheVersionListKnows) {
+    start(EditionId::PortugueseB);
+    openStore();
+    struct Case {
+        std::string url;
+        int32_t type;
+        bool listed;  // the version list gives its md5; otherwise it has the marker
+    };
+    for (const Case& c : std::vector<Case>{{"w/a.dat", LoaderInfo::BYTE_LOADER, true},
+                                           {"w/b.maps", LoaderInfo::BYTE_LOADER, true},
+                                           {"w/c.png", LoaderInfo::DISPLAY_LOADER, true},
+                                           {"w/d.txt", LoaderInfo::COMPRESS_TEXT_LOADER, true},
+                                           {"w/e.txt", LoaderInfo::TEXT_LOADER, true},
+                                           {"w/f.dat", LoaderInfo::BYTE_LOADER, false},
+                                           {"w/g.png", LoaderInfo::DISPLAY_LOADER, false},
+                                           {"w/h.txt", LoaderInfo::TEXT_LOADER, false}}) {
+        const std::u16string url = flash::fromUtf8(c.url);
+        if (c.listed) ComponentSetting::md5Dic()->set(Value(url), Value(u"0123456789abcdef0123456789abcdef"));
+        const std::string content = c.type == LoaderInfo::DISPLAY_LOADER        ? loader_standins::picture()
+                                    : c.type == LoaderInfo::COMPRESS_TEXT_LOADER ? loader_standins::zlibOf("text")
+                                                                                 : "data";
+        hooks.hold(at(url), content);
+        request(c.url, 8, c.type);
+        advance(1);
+        ASSERT_TRUE(player.runUntil([&] { return !record.events.empty() && record.events.back().rfind(c.url, 0) == 0; }, 1000))
+            << c.url;
+        EXPECT_EQ(LoaderSavingManager::checkIsCached(url), c.listed) << c.url;
+    }
+}
+
 TEST_F(LoaderManagerIITest, LineageAFetchesTheVersionedAddressWithOnlyTheVersionValue) {
     hooks.missing(at(u"ui/pt/xml/xml_abc.png"));
     auto entry = flash::create<com::jostrel::ui::vo::FileVo>();

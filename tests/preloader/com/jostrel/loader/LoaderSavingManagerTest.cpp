@@ -14,6 +14,7 @@
 #include "flash/core/Utf8.h"
 #include "flash/filesystem/File.h"
 #include "flash/net/SharedObject.h"
+#include "flash/net/SharedObjectCodec.h"
 #include "flash/utils/Dictionary.h"
 #include "flash/xml/XML.h"
 #include "preloader/com/jostrel/PreloaderDomain.h"
@@ -58,8 +59,9 @@ protected:
         Store::saveFilesToLocal();
         ASSERT_TRUE(player.runUntil([] { return !Store::hasFileToSave(); }, 60000));
     }
-    std::filesystem::path fileOf(const std::u16string& key) const {
-        return SharedObject::folder()->path() / (flash::toUtf8(key) + ".sol");
+    // The file of the store that holds the address's bytes.
+    std::filesystem::path fileOf(const std::u16string& address) const {
+        return SharedObject::folder()->path() / (flash::toUtf8(Store::keyOf(address)) + ".sol");
     }
     static std::shared_ptr<flash::utils::ByteArray> bytes(const std::string& s) {
         return flash::utils::ByteArray::fromBytes(std::span(reinterpret_cast<const uint8_t*>(s.data()), s.size()));
@@ -91,6 +93,32 @@ TEST_F(LoaderSavingManagerTest, AFirstRunQueuesNothingAndTheNextRunCaches) {
     EXPECT_EQ(Store::waitingSaves(), 1u);
 }
 
+TEST_F(LoaderSavingManagerTest, WithTheSwitchOffSetupWritesNothing) {
+    struct Case {
+        EditionId edition;
+        std::u16string runtime;  // the version text that the Turkish edition tests; "" sets the switch directly
+        bool open;
+    };
+    for (const auto& c : std::vector<Case>{{EditionId::TurkishA, u"AND 21,0,0,104", false},
+                                           {EditionId::TurkishA, u"AND 22,0,0,1", true},
+                                           {EditionId::PortugueseA, u"", false},
+                                           {EditionId::PortugueseA, u"", true}}) {
+        std::filesystem::remove_all(SharedObject::folder()->path());
+        run(c.edition);
+        if (c.runtime.empty())
+            Store::setOPEN_SHARED(c.open);
+        else
+            Store::checkOpen_shared(c.runtime);
+        Store::setup();
+        EXPECT_EQ(std::filesystem::exists(SharedObject::folder()->path() / "quillon" / "files.sol"), c.open)
+            << flash::toUtf8(c.runtime) << " " << c.open;
+        // The next run finds an index only where this one wrote it.
+        run(c.edition);
+        Store::setup();
+        EXPECT_EQ(Store::cacheAble(), c.open) << flash::toUtf8(c.runtime) << " " << c.open;
+    }
+}
+
 TEST_F(LoaderSavingManagerTest, Saves201StartWritingOneFilePerFrameThatLaterRunsRead) {
     cachingRun();
     for (int i = 0; i < 200; ++i) Store::cacheFile(u"f/" + flash::fromUtf8(std::to_string(i)) + u".dat", bytes("x"), u"m");
@@ -102,7 +130,7 @@ TEST_F(LoaderSavingManagerTest, Saves201StartWritingOneFilePerFrameThatLaterRuns
     EXPECT_EQ(Store::waitingSaves(), 200u);
     player.runFrame();
     EXPECT_EQ(Store::waitingSaves(), 199u);
-    EXPECT_TRUE(std::filesystem::exists(fileOf(u"f-0-dat")));
+    EXPECT_TRUE(std::filesystem::exists(fileOf(u"f/0.dat")));
     ASSERT_TRUE(player.runUntil([] { return !Store::hasFileToSave(); }, 60000));
     EXPECT_EQ(Store::waitingSaves(), 0u);
 
@@ -153,19 +181,62 @@ TEST_F(LoaderSavingManagerTest, QueuedFilesAreServedBeforeTheyAreWrittenAndBytes
     EXPECT_EQ(text(Store::loadCachedFile(u"ui/a.swf", u"m1")), "original");
 }
 
-TEST_F(LoaderSavingManagerTest, KeysDropAPlainSchemeAndHostAndDashTheRest) {
+// A file's store that stayed in memory would serve its old bytes after the file on disk changed.
+TEST_F(LoaderSavingManagerTest, ASavedOrServedFileIsNotHeldOnceItsCopyIsHandedOn) {
+    cachingRun();
+    const auto rewriteOnDisk = [this](const std::string& content) {
+        auto record = flash::newObject({{u"data", Value(bytes(content))}});
+        const auto encoded = flash::net::SharedObjectCodec::encode(*record);
+        std::ofstream(fileOf(u"ui/big.swf"), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(encoded.data()), static_cast<std::streamsize>(encoded.size()));
+    };
+    Store::cacheFile(u"ui/big.swf", bytes("saved"), u"m");
+    saveAll();
+    rewriteOnDisk("after the save");
+    EXPECT_EQ(text(Store::loadCachedFile(u"ui/big.swf", u"m")), "after the save");
+    rewriteOnDisk("after serving");
+    EXPECT_EQ(text(Store::loadCachedFile(u"ui/big.swf", u"m")), "after serving");
+}
+
+TEST_F(LoaderSavingManagerTest, KeysDropAPlainSchemeAndHostDashTheRestAndMarkWhatEachDashWas) {
     struct Case {
         std::u16string address, key;
     };
-    for (const auto& c : std::vector<Case>{{u"http://res.example:8080/ui/a.png?v=1", u"ui-a-png"},
-                                           {u"HTTP://10.0.0.1/ui/a.png", u"ui-a-png"},
-                                           {u"http://a|b_c/x/y.swf", u"x-y-swf"},
-                                           {u"https://res.example/ui/a.png", u"https---res-example-ui-a-png"},
-                                           {u"http://my-host/ui/a.png", u"http---my-host-ui-a-png"},
-                                           {u"ui/pt/swf/mainloading.swf", u"ui-pt-swf-mainloading-swf"},
-                                           {u"x/http://h/y.png", u"x-y-png"},
-                                           {u"http:///a.png", u"http----a-png"}})
+    for (const auto& c : std::vector<Case>{{u"http://res.example:8080/ui/a.png?v=1", u"ui-a-png.sd"},
+                                           {u"HTTP://10.0.0.1/ui/a.png", u"ui-a-png.sd"},
+                                           {u"http://a|b_c/x/y.swf", u"x-y-swf.sd"},
+                                           {u"https://res.example/ui/a.png", u"https---res-example-ui-a-png.cssdssd"},
+                                           {u"http://my-host/ui/a.png", u"http---my-host-ui-a-png.csshssd"},
+                                           {u"ui/pt/swf/mainloading.swf", u"ui-pt-swf-mainloading-swf.sssd"},
+                                           {u"x/http://h/y.png", u"x-y-png.sd"},
+                                           {u"http:///a.png", u"http----a-png.csssd"},
+                                           {u"http://h/res/a-b.png", u"res-a-b-png.shd"},
+                                           {u"http://h/res/a/b.png", u"res-a-b-png.ssd"},
+                                           {u"a|b:c", u"a-b-c.pc"},
+                                           {u"version", u"version."}})
         EXPECT_EQ(Store::keyOf(c.address), c.key) << flash::toUtf8(c.address);
+}
+
+TEST_F(LoaderSavingManagerTest, AddressesThatDashAlikeKeepTheirOwnFilesAndAnOldKeyIsAMiss) {
+    cachingRun();
+    Store::cacheFile(u"http://h/res/a-b.png", bytes("hyphen"), u"m");
+    Store::cacheFile(u"http://h/res/a/b.png", bytes("folder"), u"m");
+    EXPECT_EQ(Store::waitingSaves(), 2u);
+    saveAll();
+    run(EditionId::PortugueseA);
+    Store::setup();
+    EXPECT_EQ(text(Store::loadCachedFile(u"http://h/res/a-b.png", u"m")), "hyphen");
+    EXPECT_EQ(text(Store::loadCachedFile(u"http://h/res/a/b.png", u"m")), "folder");
+
+    // An entry and a store under a key of the older form, all dashes: never found, the file is fetched anew.
+    index()->setDynamic(u"res-c-png", Value(u"m"));
+    auto old = SharedObject::getLocal(u"res-c-png", Value(u"/"));
+    old->data()->setProperty(u"data", Value(bytes("stale")));
+    old->flush();
+    EXPECT_FALSE(Store::checkIsCached(u"res/c.png"));
+    EXPECT_FALSE(Store::loadCachedFile(u"res/c.png", u"m"));
+    Store::cacheFile(u"res/c.png", bytes("fresh"), u"m");
+    EXPECT_EQ(Store::waitingSaves(), 1u);
 }
 
 TEST_F(LoaderSavingManagerTest, StoreNamesFromAddressesStayInsideTheStoresFolder) {
@@ -178,8 +249,8 @@ TEST_F(LoaderSavingManagerTest, StoreNamesFromAddressesStayInsideTheStoresFolder
     // The refused name stopped the loop once; the next call writes the rest.
     Store::saveFilesToLocal();
     player.runUntil([] { return !Store::hasFileToSave(); }, 2000);
-    EXPECT_TRUE(std::filesystem::exists(fileOf(u"------outside-png")));
-    EXPECT_TRUE(std::filesystem::exists(fileOf(u"ok-png")));
+    EXPECT_TRUE(std::filesystem::exists(fileOf(u"http://h/../../outside.png")));
+    EXPECT_TRUE(std::filesystem::exists(fileOf(u"ok.png")));
     for (const auto& entry : std::filesystem::recursive_directory_iterator(storage.path()))
         EXPECT_EQ(entry.path().string().find(storage.path().string()), 0u);
     EXPECT_FALSE(std::filesystem::exists(storage.path().parent_path() / "evil-png.sol"));
@@ -196,8 +267,8 @@ TEST_F(LoaderSavingManagerTest, TurningCachingOffKeepsTheOldestSaveForTheRunning
     player.runFrame();
     player.runFrame();
     EXPECT_EQ(Store::waitingSaves(), 0u);
-    EXPECT_TRUE(std::filesystem::exists(fileOf(u"a-png")));
-    EXPECT_FALSE(std::filesystem::exists(fileOf(u"b-png")));
+    EXPECT_TRUE(std::filesystem::exists(fileOf(u"a.png")));
+    EXPECT_FALSE(std::filesystem::exists(fileOf(u"b.png")));
 }
 
 TEST_F(LoaderSavingManagerTest, TwoRefusalsTurnCachingOffAndAGrantTurnsItOn) {
@@ -299,15 +370,15 @@ TEST_F(LoaderSavingManagerTest, VersionsReachOnlyEntriesSavedWithoutOne) {
     Store::cacheFile(u"http://h/ui/q.png", bytes("q"), u"quillon");
     Store::cacheFile(u"http://h/ui/k.png", bytes("k"), u"known");
     saveAll();
-    index()->setDynamic(u"ui-t-png", Value(true));
+    index()->setDynamic(Store::keyOf(u"ui/t.png"), Value(true));
     auto table = flash::create<flash::utils::Dictionary>();
     table->set(Value(u"http://h/ui/q.png"), Value(u"new1"));
     table->set(Value(u"http://h/ui/k.png"), Value(u"new2"));
     table->set(Value(u"http://h/ui/t.png"), Value(u"new3"));
     Store::updateVersionToMD5(table);
-    EXPECT_EQ(index()->getProperty(u"ui-q-png"), Value(u"new1"));
-    EXPECT_EQ(index()->getProperty(u"ui-k-png"), Value(u"known"));
-    EXPECT_EQ(index()->getProperty(u"ui-t-png"), Value(u"new3"));
+    EXPECT_EQ(index()->getProperty(Store::keyOf(u"ui/q.png")), Value(u"new1"));
+    EXPECT_EQ(index()->getProperty(Store::keyOf(u"ui/k.png")), Value(u"known"));
+    EXPECT_EQ(index()->getProperty(Store::keyOf(u"ui/t.png")), Value(u"new3"));
     EXPECT_EQ(text(Store::loadCachedFile(u"http://h/ui/q.png", u"new1")), "q");
 }
 
@@ -317,7 +388,7 @@ TEST_F(LoaderSavingManagerTest, ADamagedIndexOrFileStoreReadsAsAbsentAndIsWritte
     saveAll();
     // The file's store replaced by bytes that are no store of ours.
     SharedObject::forgetAll();
-    std::ofstream(fileOf(u"ui-a-png"), std::ios::binary | std::ios::trunc) << "garbage";
+    std::ofstream(fileOf(u"ui/a.png"), std::ios::binary | std::ios::trunc) << "garbage";
     run(EditionId::PortugueseA);
     Store::setup();
     EXPECT_FALSE(Store::loadCachedFile(u"ui/a.png", u"m"));
@@ -339,7 +410,7 @@ TEST_F(LoaderSavingManagerTest, ADamagedIndexOrFileStoreReadsAsAbsentAndIsWritte
     Store::setup();
     EXPECT_TRUE(Store::cacheAble());
     // Entries that are not versions are no entries.
-    index()->setDynamic(u"ui-b-png", Value(7));
+    index()->setDynamic(Store::keyOf(u"ui/b.png"), Value(7));
     EXPECT_FALSE(Store::checkIsCached(u"ui/b.png"));
     EXPECT_FALSE(Store::loadCachedFile(u"ui/b.png", u"7"));
 }
@@ -350,7 +421,7 @@ TEST_F(LoaderSavingManagerTest, ClearFilesForgetsTheEntryAndKeepsTheStore) {
     saveAll();
     Store::clearFiles(u"2.png");
     EXPECT_FALSE(Store::checkIsCached(u"2.png"));
-    EXPECT_TRUE(std::filesystem::exists(fileOf(u"2-png")));
+    EXPECT_TRUE(std::filesystem::exists(fileOf(u"2.png")));
     Store::cleanTempSaveFile();
     EXPECT_EQ(index()->dynamicProperties().size(), 0u);
 }
@@ -408,8 +479,8 @@ TEST_F(LoaderSavingManagerTest, LineageBHasNoIndexBeforeSetupNoSwitchAndTracesIt
     const Value lookup[] = {Value(u"ui/a.png"), Value(false), Value(u"m")};
     EXPECT_EQ(text(cls->callProperty(u"loadCachedFile", lookup).as<flash::utils::ByteArray>()), "a");
     Store::applyUpdate(0, 1, {u"ui/*.png"});
-    EXPECT_EQ(traced, (std::vector<std::u16string>{u"queue file to save: ui-a-png", u"save file: ui-a-png",
-                                                   u"update removes cached file: ui-a-png"}));
+    EXPECT_EQ(traced, (std::vector<std::u16string>{u"queue file to save: ui-a-png.sd", u"save file: ui-a-png.sd",
+                                                   u"update removes cached file: ui-a-png.sd"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "com/jostrel/utils/PNGHitAreaFactory.h"
@@ -65,6 +66,53 @@ TEST(PNGHitAreaFactory, TheHitAreaIsAFilledRedShapeAtTheBitmapsPlace) {
     EXPECT_TRUE(area->hitTestPoint(7 + 10, 9 + 10, true));
     EXPECT_FALSE(area->hitTestPoint(7 + 2, 9 + 2, true));  // the disc's corner lies outside
     ASSERT_FALSE(area->graphics()->groups().empty());
+}
+
+// The scan over every column and row of the drawn size, places beyond the pixels transparent.
+std::vector<double> plainScan(const Bitmap& bm) {
+    const auto& px = *bm.bitmapData();
+    const auto w = static_cast<int32_t>(bm.width()), h = static_cast<int32_t>(bm.height());
+    const auto opaque = [&](int32_t x, int32_t y) {
+        return x < px.width() && y < px.height() && (px.getPixel32(x, y) >> 24) != 0;
+    };
+    std::vector<double> top, bottom;
+    for (int32_t x = 1; x <= w; ++x) {
+        for (int32_t y = 1; y <= h; ++y)
+            if (opaque(x, y)) {
+                top.insert(top.end(), {double(x), double(y)});
+                break;
+            }
+        for (int32_t y = h; y >= 1; --y)
+            if (opaque(x, y)) {
+                bottom.insert(bottom.begin(), {double(x), double(y)});
+                break;
+            }
+    }
+    top.insert(top.end(), bottom.begin(), bottom.end());
+    return top;
+}
+
+TEST(PNGHitAreaFactory, TheOutlineAtAnyDrawnSizeIsThePlainScanOfThatSize) {
+    flash::Player player;
+    std::mt19937 rng(29);
+    for (int round = 0; round < 20; ++round) {
+        auto pixels = flash::create<BitmapData>(20, 20, true, 0u);
+        for (int32_t y = 0; y < 20; ++y)
+            for (int32_t x = 0; x < 20; ++x)
+                if (rng() % 3 == 0) pixels->setPixel32(x, y, 0xFF000000u);
+        auto bm = flash::create<Bitmap>(pixels);
+        for (double scale : {0.3, 1.0, 1.55, 3.0}) {
+            bm->setScaleX(scale);
+            bm->setScaleY(scale * 0.8);
+            EXPECT_EQ(PNGHitAreaFactory::outline(*bm).coordinates, plainScan(*bm)) << round << " at " << scale;
+        }
+        // Drawn at 20000 by 20000 (a background stretched over a screen and more): the same outline as
+        // at any size past the pixels, and a scan of the picture, not of the drawn size.
+        const auto past = PNGHitAreaFactory::outline(*bm).coordinates;
+        bm->setScaleX(1000);
+        bm->setScaleY(1000);
+        EXPECT_EQ(PNGHitAreaFactory::outline(*bm).coordinates, past) << round;
+    }
 }
 
 }  // namespace

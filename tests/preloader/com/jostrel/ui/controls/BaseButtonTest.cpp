@@ -298,14 +298,21 @@ TEST_F(BaseButtonTest, DisposeStopsTheHoldAndFreesTheParts) {
     auto b = button(u"hold");
     int changes = 0;
     b->addEventListener(BaseButton::CHANGE, [&](flash::events::Event&) { ++changes; });
+    const auto clicks = countClicks(*b);
     screen.input.press(113, 113);
+    EXPECT_TRUE(screen.stage->hasEventListener(MouseEvent::MOUSE_UP)) << "the press listens for its release";
     auto back = b->backgound();
     b->dispose();
     screen.player.advance(1000);
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(back->parent());
     EXPECT_FALSE(b->backgound());
-    screen.input.release(113, 113);  // the stage's release listener is gone
+    // The stage's release listener went with the button: the release reaches nothing of it.
+    EXPECT_FALSE(screen.stage->hasEventListener(MouseEvent::MOUSE_UP));
+    screen.input.release(113, 113);
+    screen.player.advance(1000);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(*clicks, 0);
 }
 
 TEST(BaseButtonEditions, TheOlderButtonHasNoLockNoHandleAndKeepsItsPressListener) {

@@ -80,8 +80,11 @@ TEST_F(FilterFrameTextTest, TheFactoryNumbersItAndSetsAttributesOneByOne) {
     EXPECT_FALSE(field->parent());
     EXPECT_FALSE(screen.factory->getComponentByID(id));
     EXPECT_EQ(field->totalFrame(), 0);
-    // A field that the factory did not make removes number 0, which no component bears.
+    // A field that the factory did not make removes number 0, which no component bears: the
+    // factory's own components stay registered.
     flash::create<FilterFrameText>()->dispose();
+    EXPECT_EQ(screen.factory->getComponentByID(name->id()), name);
+    EXPECT_FALSE(screen.factory->getComponentByID(0));
 }
 
 TEST_F(FilterFrameTextTest, ATextThatDoesNotFitEndsInDots) {
