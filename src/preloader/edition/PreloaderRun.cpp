@@ -1,5 +1,6 @@
 #include "edition/PreloaderRun.h"
 
+#include <cstdlib>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -28,12 +29,17 @@ struct Pieces {
     uint64_t next = 1;
     uint64_t run = 1;
     std::unordered_map<uint32_t, Delay> delays;
+    bool exiting = false;
 };
 
 // Never destroyed: holds in statics of preloader classes go at the process's end, after any
-// other static.
+// other static. From then on nothing is undone: what a piece touches may be gone already.
 Pieces& pieces() {
-    static auto* p = new Pieces;
+    static auto* p = [] {
+        auto* made = new Pieces;
+        std::atexit([] { pieces().exiting = true; });
+        return made;
+    }();
     return *p;
 }
 
@@ -48,7 +54,7 @@ std::function<void()> take(uint64_t id) {
 
 // An undo step may meet a part that a later step of its owner released already.
 void perform(const std::function<void()>& undo) {
-    if (!undo) return;
+    if (!undo || pieces().exiting) return;
     try {
         undo();
     } catch (const flash::Error&) {
