@@ -353,9 +353,13 @@ TEST_P(PreloaderRestart, NothingOfTheEndedRunOutlivesItAndTheNewRunTakesTheRoadO
         EXPECT_TRUE(flash::ui::Mouse::isVisible()) << label << ": the cursor stays hidden";
         input.press(500, 300);
         input.release(500, 300);
-        announce(oldClient);
     }
     const size_t requestsOfNewRun = server.requests().all().size();
+    // The ended run's client goes on: it announces its cores while the new run sets its own
+    // client up (its preload or its boot has begun).
+    ASSERT_TRUE(player.runUntil([&] { return launcher() && (launcher()->road() == Road::NewPlayer || boot()); }, 30000))
+        << label;
+    announce(oldClient);
 
     // The new run reaches the client's ready core on the road of a first start.
     const auto& client = standin::ClientRecord::last();
