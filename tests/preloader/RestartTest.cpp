@@ -320,8 +320,10 @@ TEST_P(PreloaderRestart, NothingOfTheEndedRunOutlivesItAndTheNewRunTakesTheRoadO
     input.release(500, 300);
     player.advance(100);
     const auto shown = runDisplays();
-    const std::weak_ptr<kavor::lunch::StartupResourcesLoader> oldClient = kavor::lunch::StartupResourcesLoader::instance();
-    const bool clientCreated = standin::ClientRecord::last().has(u"paras") || standin::ClientRecord::last().has(u"lunch");
+    // The client that this run started, if it got that far.
+    const bool clientStarted = standin::ClientRecord::last().has(u"paras") || standin::ClientRecord::last().has(u"lunch");
+    const std::weak_ptr<kavor::lunch::StartupResourcesLoader> oldClient =
+        clientStarted ? kavor::lunch::StartupResourcesLoader::instance() : nullptr;
     const bool newPlayerAgain = phase() == Phase::Preload;  // the character was made in the other one
     standin::ClientRecord::reset();
 
@@ -391,7 +393,6 @@ TEST_P(PreloaderRestart, NothingOfTheEndedRunOutlivesItAndTheNewRunTakesTheRoadO
             EXPECT_FALSE(left->stage()) << label << ": a display of the ended run stays on the stage";
         }
     EXPECT_TRUE(uncaught.empty()) << label << ": " << uncaught.front();
-    (void)clientCreated;
 
     // Once every movie is unloaded, the world is as it was before the first start.
     for (const auto& kept : keptLoaders) {

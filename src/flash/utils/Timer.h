@@ -22,7 +22,8 @@ public:
     int32_t repeatCount() const { return repeatCount_; }
     void setRepeatCount(int32_t count);
     int32_t currentCount() const { return currentCount_; }
-    bool running() const { return id_ != 0; }
+    // A timer of a player that has gone runs no more.
+    bool running() const { return id_ != 0 && !playerAlive_.expired(); }
 
     // A running timer is kept alive by the player until it stops, as in the runtime: a timer
     // that nothing else refers to still fires.
