@@ -86,13 +86,27 @@ bool DesktopWindow::displayPresent() {
 #endif
 }
 
+const DesktopWindow*& DesktopWindow::connectedWindow() {
+    static const DesktopWindow* window = nullptr;
+    return window;
+}
+
 DesktopWindow::DesktopWindow(int32_t screenWidth, int32_t screenHeight, Mode mode)
     : screenW_(screenWidth), screenH_(screenHeight) {
     flash::system::Capabilities::setScreenResolution(screenW_, screenH_);
     if (mode == Mode::Auto && displayPresent()) sdl_ = Sdl::open(screenW_, screenH_);
 }
 
-DesktopWindow::~DesktopWindow() { unbind(); }
+DesktopWindow::~DesktopWindow() {
+    unbind();
+    // The environment outlives the window: its requests go back to what it does without one.
+    if (connected_ && connectedWindow() == this) {
+        connected_->listOverlay = nullptr;
+        connected_->textOverlay = nullptr;
+        connected_->resizeSurface = nullptr;
+        connectedWindow() = nullptr;
+    }
+}
 
 void DesktopWindow::bind(flash::Player& player, std::shared_ptr<Stage> stage) {
     unbind();
@@ -125,6 +139,8 @@ void DesktopWindow::connect(LoginEnvironment& environment) {
         overlay_.showText(dialog.title, dialog.text);
     };
     environment.resizeSurface = [this](int width, int height, bool) { return resizeSurface(width, height); };
+    connected_ = &environment;
+    connectedWindow() = this;
 }
 
 std::pair<int, int> DesktopWindow::resizeSurface(int width, int height) {
@@ -153,7 +169,8 @@ void DesktopWindow::screenshot(const std::string& path) { flash::render::PngCode
 
 void DesktopWindow::screenshotAt(double delayMs, std::string path) {
     if (!player_) return;
-    player_->schedule(delayMs, [this, path = std::move(path)] {
+    player_->schedule(delayMs, [this, alive = std::weak_ptr<const bool>(alive_), path = std::move(path)] {
+        if (alive.expired()) return;
         try {
             screenshot(path);
             std::fprintf(stderr, "vandrel: screenshot %s\n", path.c_str());

@@ -79,6 +79,11 @@ private:
     DialogOverlay overlay_;
     bool pressed_ = false;
     std::unique_ptr<Sdl> sdl_;
+    LoginEnvironment* connected_ = nullptr;
+    // The window the environment's requests reach: the one that connected last.
+    static const DesktopWindow*& connectedWindow();
+    // Goes with the window: its delayed shots check it.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace standin

@@ -162,6 +162,38 @@ TEST(DesktopWindow, TheScreenshotShowsTheStageOnItsSurfaceWithTheOpenDialog) {
     EXPECT_TRUE(std::filesystem::file_size(out) > 0);
 }
 
+// The player and the environment outlive a window: its shot still due writes nothing, and the
+// environment's dialogs and surface requests no longer reach it.
+TEST(DesktopWindow, AWindowThatWentLeavesNoShotDueAndNoRequestsToItself) {
+    flash::Player player;
+    const auto stage = Stage::current();
+    auto& env = LoginEnvironment::instance();
+    const auto shot = testsupport::outputDir("standin/desktop") / "window-gone.png";
+    std::filesystem::remove(shot);
+    {
+        DesktopWindow window{1280, 720, DesktopWindow::Mode::Headless};
+        window.bind(player, stage);
+        window.connect(env);
+        window.screenshotAt(10, shot.string());
+    }
+    EXPECT_FALSE(env.listOverlay);
+    EXPECT_FALSE(env.textOverlay);
+    EXPECT_FALSE(env.resizeSurface);
+    player.advance(50);
+    EXPECT_FALSE(std::filesystem::exists(shot));
+
+    // A window connected after another keeps its requests when the older one goes.
+    auto older = std::make_unique<DesktopWindow>(1280, 720, DesktopWindow::Mode::Headless);
+    older->connect(env);
+    DesktopWindow newer{1280, 720, DesktopWindow::Mode::Headless};
+    newer.bind(player, stage);
+    newer.connect(env);
+    older.reset();
+    ASSERT_TRUE(env.resizeSurface);
+    EXPECT_EQ(env.resizeSurface(853, 480, false), std::make_pair(853, 480));
+    LoginEnvironment::reset();
+}
+
 // An Xvfb of our own while the environment names no display; stopped when the guard goes.
 struct OwnDisplay {
     pid_t pid = 0;
