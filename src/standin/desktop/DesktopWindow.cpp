@@ -100,7 +100,7 @@ DesktopWindow::DesktopWindow(int32_t screenWidth, int32_t screenHeight, Mode mod
 DesktopWindow::~DesktopWindow() {
     unbind();
     // The environment outlives the window: its requests go back to what it does without one.
-    if (connected_ && connectedWindow() == this) {
+    if (connected_ && !connectedAlive_.expired() && connectedWindow() == this) {
         connected_->listOverlay = nullptr;
         connected_->textOverlay = nullptr;
         connected_->resizeSurface = nullptr;
@@ -140,6 +140,7 @@ void DesktopWindow::connect(LoginEnvironment& environment) {
     };
     environment.resizeSurface = [this](int width, int height, bool) { return resizeSurface(width, height); };
     connected_ = &environment;
+    connectedAlive_ = environment.lifeToken();
     connectedWindow() = this;
 }
 

@@ -80,6 +80,7 @@ private:
     bool pressed_ = false;
     std::unique_ptr<Sdl> sdl_;
     LoginEnvironment* connected_ = nullptr;
+    std::weak_ptr<const bool> connectedAlive_;
     // The window the environment's requests reach: the one that connected last.
     static const DesktopWindow*& connectedWindow();
     // Goes with the window: its delayed shots check it.

@@ -44,9 +44,12 @@ struct LoginEnvironment {
     static LoginEnvironment& instance();
     // Back to a fresh install (tests).
     static void reset();
+    // Gone with this environment: whoever set its callbacks checks it before taking them back.
+    std::weak_ptr<const bool> lifeToken() const { return alive_; }
 
 private:
     std::unique_ptr<WebViewSession> webView_;
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace standin

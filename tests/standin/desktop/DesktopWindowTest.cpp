@@ -191,6 +191,15 @@ TEST(DesktopWindow, AWindowThatWentLeavesNoShotDueAndNoRequestsToItself) {
     older.reset();
     ASSERT_TRUE(env.resizeSurface);
     EXPECT_EQ(env.resizeSurface(853, 480, false), std::make_pair(853, 480));
+
+    // An environment reset before the window goes is left alone.
+    LoginEnvironment::reset();
+    {
+        DesktopWindow window{1280, 720, DesktopWindow::Mode::Headless};
+        window.connect(LoginEnvironment::instance());
+        LoginEnvironment::reset();
+    }
+    EXPECT_FALSE(LoginEnvironment::instance().resizeSurface);
     LoginEnvironment::reset();
 }
 
